@@ -1,0 +1,260 @@
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+#include "database/Schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QDir>
+#include <QTextStream>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+DbError errorOf(const QSqlError& e)
+{
+    QString text = e.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("알 수 없는 데이터베이스 오류");
+    return DbError(text, e.nativeErrorCode());
+}
+
+// The service file that libpq would read, or an empty path.
+QStringList serviceFiles()
+{
+    QStringList files;
+    const QByteArray own = qgetenv("PGSERVICEFILE");
+    if (!own.isEmpty())
+        files << QString::fromLocal8Bit(own);
+    else
+        files << QDir::homePath() + QStringLiteral("/.pg_service.conf");
+    const QByteArray sysconf = qgetenv("PGSYSCONFDIR");
+    files << (sysconf.isEmpty() ? QStringLiteral("/etc/postgresql-common")
+                                : QString::fromLocal8Bit(sysconf))
+                 + QStringLiteral("/pg_service.conf");
+    return files;
+}
+
+bool isServiceName(const QString& name)
+{
+    const QString section = QLatin1Char('[') + name + QLatin1Char(']');
+    for (const QString& path : serviceFiles()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QTextStream in(&f);
+        while (!in.atEnd())
+            if (in.readLine().trimmed() == section)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Database::Database(const QString& connectionName)
+    : m_connectionName(connectionName)
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && handle().isOpen();
+}
+
+void Database::open(const QString& database, const QString& user, const QString& password,
+                    SchemaCheck check, bool create)
+{
+    close();
+    m_dialect = Dialect(engineForDatabaseName(database));
+    m_databaseName = database;
+    m_user = user;
+    try {
+        if (m_dialect.isSQLite())
+            openSQLite(database, create);
+        else
+            openPostgres(database, user, password);
+        if (check == SchemaCheck::Require)
+            schema::requireKnownVersion(*this);
+        applySessionSettings();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::openSQLite(const QString& path, bool create)
+{
+    QFileInfo info(path);
+    if (!info.exists()) {
+        if (!create)
+            throw DbError(QStringLiteral("데이터베이스 파일이 없습니다: %1").arg(path));
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("데이터베이스 파일을 읽을 수 없습니다: %1").arg(path));
+        const QByteArray head = f.read(16);
+        if (!(head.isEmpty() && create) && head != QByteArray("SQLite format 3\0", 16))
+            throw DbError(QStringLiteral("SQLite 데이터베이스 파일이 아닙니다: %1").arg(path));
+    }
+    QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    con.setDatabaseName(path);
+    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!con.open())
+        throw errorOf(con.lastError());
+}
+
+void Database::openPostgres(const QString& name, const QString& user, const QString& password)
+{
+    QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    if (isServiceName(name))
+        con.setConnectOptions(QStringLiteral("service=") + name);
+    else
+        con.setDatabaseName(name);
+    con.setUserName(user);
+    con.setPassword(password);
+    if (!con.open())
+        throw errorOf(con.lastError());
+}
+
+void Database::applySessionSettings()
+{
+    if (m_dialect.isSQLite()) {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA busy_timeout=15000"));
+        exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase con = QSqlDatabase::database(m_connectionName, false);
+        if (con.isOpen() && m_inTransaction) {
+            QSqlQuery q(con);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        con.close();
+    }
+    m_inTransaction = false;
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::exec(const QString& sql)
+{
+    QSqlQuery q(handle());
+    if (!q.exec(sql))
+        throw errorOf(q.lastError());
+}
+
+bool Database::startTransaction()
+{
+    if (m_inTransaction)
+        return false;
+    exec(m_dialect.beginStatement());
+    m_inTransaction = true;
+    return true;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const DbError e = errorOf(q.lastError());
+        // A failed commit leaves nothing open that could be committed later.
+        QSqlQuery r(handle());
+        r.exec(QStringLiteral("ROLLBACK"));
+        m_inTransaction = false;
+        throw e;
+    }
+    m_inTransaction = false;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+QString Database::serverNow()
+{
+    Query q(*this, QStringLiteral("SELECT ") + m_dialect.nowExpr() + QStringLiteral(" AS NOW_TEXT"));
+    q.exec();
+    return q.next() ? q.text(QStringLiteral("NOW_TEXT")) : QString();
+}
+
+QString Database::serverToday()
+{
+    return serverNow().left(10);
+}
+
+Database& dbsDB()
+{
+    static Database instance(QStringLiteral("dbsDB"));
+    return instance;
+}
+
+TransactionGuard::TransactionGuard(Database& db)
+    : m_db(db)
+{
+    m_started = m_db.startTransaction();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_started && !m_done) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+            // Nothing more can be done while unwinding.
+        }
+    }
+}
+
+void TransactionGuard::commit()
+{
+    if (m_started)
+        m_db.commit();
+    m_done = true;
+}
+
+double roundScale(double value, int scale)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double factor = std::pow(10.0, scale);
+    // Fifteen significant digits drop the residue of binary arithmetic before
+    // the half-away-from-zero step.
+    const double scaled = QString::number(value * factor, 'g', 15).toDouble();
+    const double rounded = std::round(scaled) / factor;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+} // namespace db

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "database/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+// One connection to the purchasing database. The client has exactly one,
+// dbsDB(); tools and tests may open more (each with its own name).
+class Database {
+public:
+    explicit Database(const QString& connectionName = QStringLiteral("dbsDB"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    enum class SchemaCheck { Require, Skip };
+
+    // Opens the database named by `database` (a SQLite file path, or a
+    // PostgreSQL service or database name). A SQLite file must exist unless
+    // `create` is set. With SchemaCheck::Require a database whose schema
+    // version this build does not know is refused before anything in it
+    // changes. Throws DbError; the connection stays closed on failure.
+    void open(const QString& database, const QString& user, const QString& password,
+              SchemaCheck check = SchemaCheck::Require, bool create = false);
+    void close();
+    bool isOpen() const;
+
+    const QString& databaseName() const { return m_databaseName; }
+    const QString& userName() const { return m_user; }
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase handle() const;
+
+    // Transaction state. startTransaction() begins one only when none is
+    // active and answers whether it did.
+    bool inTransaction() const { return m_inTransaction; }
+    bool startTransaction();
+    void commit();
+    void rollback();
+
+    // Runs a statement without parameters (DDL, pragmas). Throws DbError.
+    void exec(const QString& sql);
+
+    // The server's clock: "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD".
+    QString serverNow();
+    QString serverToday();
+
+private:
+    void openSQLite(const QString& path, bool create);
+    void openPostgres(const QString& name, const QString& user, const QString& password);
+    void applySessionSettings();
+
+    QString m_connectionName;
+    QString m_databaseName;
+    QString m_user;
+    Dialect m_dialect;
+    bool m_inTransaction = false;
+};
+
+// The one connection of the client process.
+Database& dbsDB();
+
+// Rolls back on destruction unless commit() was called. Starts a transaction
+// only when none is active; when one already was, it leaves it alone.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Database& db);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    bool started() const { return m_started; }
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_started = false;
+    bool m_done = false;
+};
+
+// Rounds to `scale` decimals, half away from zero, free of binary residue
+// (0.1 + 0.2 becomes 0.3; 1.005 at scale 2 becomes 1.01).
+double roundScale(double value, int scale);
+
+} // namespace db

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class DbError;
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Everything that differs between the two engines, in one place. Statements
+// elsewhere are written in the portable subset and ask this object for the
+// few expressions that are not.
+class Dialect {
+public:
+    explicit Dialect(Engine engine = Engine::SQLite) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    bool isSQLite() const { return m_engine == Engine::SQLite; }
+
+    // Server clock as text: "YYYY-MM-DD HH:MM:SS", "YYYY-MM-DD", "YYYYMM".
+    QString nowExpr() const;
+    QString todayExpr() const;
+    QString monthExpr() const;
+
+    // Suffix that locks the selected rows until the transaction ends
+    // (empty on SQLite, whose write transactions lock the whole file).
+    QString forUpdate() const;
+
+    // Statement that opens a write transaction.
+    QString beginStatement() const;
+
+    // Classification of driver errors.
+    bool isUniqueViolation(const DbError& e) const;
+    bool isBusy(const DbError& e) const;
+    bool isTooManyConnections(const DbError& e) const;
+
+private:
+    Engine m_engine;
+};
+
+// Argument 1 of the client names a SQLite file when it contains "/" or ends
+// in ".db"; anything else is a PostgreSQL service or database name.
+Engine engineForDatabaseName(const QString& name);
+
+} // namespace db

@@ -1,0 +1,149 @@
+#include "database/Schema.h"
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+
+#include <QFile>
+
+namespace db::schema {
+
+namespace {
+
+struct Step {
+    int version;
+    QStringList scripts; // resource paths, run in this order
+};
+
+// Ordered upgrade steps. A released step never changes; a change to the
+// schema is a new step at the end.
+const QList<Step>& steps()
+{
+    static const QList<Step> all = {
+        {1,
+         {QStringLiteral(":/schema/001_reference.sql"),
+          QStringLiteral(":/schema/001_master.sql"),
+          QStringLiteral(":/schema/001_documents.sql"),
+          QStringLiteral(":/schema/001_inventory.sql"),
+          QStringLiteral(":/schema/001_operations.sql")}},
+    };
+    return all;
+}
+
+QString readScript(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(QStringLiteral("스키마 스크립트를 읽을 수 없습니다: %1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+bool versionTableExists(Database& db)
+{
+    const QString sql = db.dialect().isSQLite()
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = 'SCHEMA_VERSION'")
+        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                         "WHERE table_schema = current_schema() AND UPPER(table_name) = 'SCHEMA_VERSION'");
+    return scalar(db, sql).toInt() > 0;
+}
+
+bool databaseIsEmpty(Database& db)
+{
+    const QString sql = db.dialect().isSQLite()
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view')")
+        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+    return scalar(db, sql).toInt() == 0;
+}
+
+} // namespace
+
+int currentVersion()
+{
+    return steps().last().version;
+}
+
+int installedVersion(Database& db)
+{
+    if (!versionTableExists(db))
+        return 0;
+    return scalar(db, QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM SCHEMA_VERSION")).toInt();
+}
+
+void requireKnownVersion(Database& db)
+{
+    if (!versionTableExists(db)) {
+        if (databaseIsEmpty(db))
+            throw DbError(QStringLiteral("구매 자재 데이터베이스가 아직 만들어지지 않았습니다. "
+                                         "purchasing-db init 으로 먼저 만드십시오."));
+        throw DbError(QStringLiteral("구매 자재 데이터베이스가 아닙니다(스키마 버전 정보가 없습니다)."));
+    }
+    const int v = installedVersion(db);
+    if (v < 1 || v > currentVersion())
+        throw DbError(QStringLiteral("알 수 없는 데이터베이스 스키마 버전입니다: %1 (이 프로그램은 %2 까지 압니다).")
+                          .arg(v)
+                          .arg(currentVersion()));
+    if (v < currentVersion())
+        throw DbError(QStringLiteral("데이터베이스 스키마 버전 %1 이(가) 오래되었습니다. "
+                                     "purchasing-db init 으로 %2 버전으로 올리십시오.")
+                          .arg(v)
+                          .arg(currentVersion()));
+}
+
+QStringList splitStatements(const QString& script)
+{
+    QStringList out;
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--")) && current.trimmed().isEmpty())
+            continue;
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            QString stmt = current.trimmed();
+            stmt.chop(1);
+            if (!stmt.trimmed().isEmpty())
+                out << stmt;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+QList<int> upgrade(Database& db)
+{
+    QList<int> applied;
+    if (!versionTableExists(db)) {
+        TransactionGuard tx(db);
+        db.exec(QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY, "
+                               "APPLIED_AT VARCHAR(19) NOT NULL)"));
+        tx.commit();
+    }
+    int have = installedVersion(db);
+    if (have > currentVersion())
+        throw DbError(QStringLiteral("이 프로그램보다 새로운 스키마 버전입니다: %1").arg(have));
+    for (const Step& step : steps()) {
+        if (step.version <= have)
+            continue;
+        TransactionGuard tx(db);
+        for (const QString& script : step.scripts) {
+            for (const QString& stmt : splitStatements(readScript(script))) {
+                try {
+                    db.exec(stmt);
+                } catch (const DbError& e) {
+                    throw DbError(QStringLiteral("%1: %2\n%3").arg(script, e.driverText(), stmt), e.code());
+                }
+            }
+        }
+        Query q(db, QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, APPLIED_AT) VALUES (:VERSION, ")
+                        + db.dialect().nowExpr() + QStringLiteral(")"));
+        q.bind(QStringLiteral("VERSION"), step.version).exec();
+        tx.commit();
+        applied << step.version;
+        have = step.version;
+    }
+    return applied;
+}
+
+} // namespace db::schema

@@ -1,0 +1,270 @@
+#include "TestDatabase.h"
+
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+#include "database/Schema.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+class TestDatabaseSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void engineFromName_data();
+    void engineFromName();
+    void parameterNames_data();
+    void parameterNames();
+    void roundScale_data();
+    void roundScale();
+
+    void bindsEveryNamedValue();
+    void refusesUnboundParameter();
+    void emptyTextIsStoredAsNull();
+    void fieldNamesAreUpperCase();
+    void transactionStartsOnlyOnce();
+    void guardRollsBackUnlessCommitted();
+    void serverClockIsText();
+
+    void sqliteFileMustExist();
+    void sqliteRefusesForeignFile();
+    void refusesUnknownSchemaVersion();
+    void postgresWrongPasswordIsAnError();
+};
+
+void TestDatabaseSession::engineFromName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("sqlite");
+    QTest::newRow("path") << "/var/lib/purchasing/resort" << true;
+    QTest::newRow("relative path") << "data/resort" << true;
+    QTest::newRow(".db suffix") << "resort.db" << true;
+    QTest::newRow("service") << "resort" << false;
+    QTest::newRow("database") << "purchasing_main" << false;
+}
+
+void TestDatabaseSession::engineFromName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, sqlite);
+    QCOMPARE(db::engineForDatabaseName(name) == db::Engine::SQLite, sqlite);
+}
+
+void TestDatabaseSession::parameterNames_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("plain") << "SELECT * FROM T WHERE A = :A AND B LIKE :b || '%'" << QStringList{"A", "B"};
+    QTest::newRow("repeated") << "WHERE A = :X OR B = :X" << QStringList{"X", "X"};
+    QTest::newRow("inside quotes") << "SELECT ':NOT', 'it''s :NO' FROM T WHERE C = :YES" << QStringList{"YES"};
+    QTest::newRow("cast") << "SELECT :V::integer" << QStringList{"V"};
+    QTest::newRow("comment") << "SELECT 1 -- :NOT\n FROM T WHERE D = :D" << QStringList{"D"};
+    QTest::newRow("time literal") << "SELECT '12:30:00' FROM T" << QStringList{};
+}
+
+void TestDatabaseSession::parameterNames()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    QCOMPARE(db::Query::parameterNames(sql), names);
+}
+
+void TestDatabaseSession::roundScale_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("binary residue") << 0.1 + 0.2 << 1 << 0.3;
+    QTest::newRow("half up") << 1.005 << 2 << 1.01;
+    QTest::newRow("half away negative") << -2.5 << 0 << -3.0;
+    QTest::newRow("four decimals") << 123.456789 << 4 << 123.4568;
+    QTest::newRow("negative zero") << -0.0001 << 2 << 0.0;
+    QTest::newRow("whole won") << 2249.5 << 0 << 2250.0;
+}
+
+void TestDatabaseSession::roundScale()
+{
+    QFETCH(double, value);
+    QFETCH(int, scale);
+    QFETCH(double, expected);
+    const double r = db::roundScale(value, scale);
+    QCOMPARE(r, expected);
+    QVERIFY(!std::signbit(r) || r != 0.0);
+}
+
+void TestDatabaseSession::bindsEveryNamedValue()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(10), B NUMERIC(10,2))");
+    db::Query ins(t.db(), "INSERT INTO T1 (A, B) VALUES (:A, :B)");
+    ins.bind("A", "x'; DROP TABLE T1; --").bind(":b", 12.5).exec();
+    db::Query sel(t.db(), "SELECT A, B FROM T1 WHERE A = :A OR A LIKE :A || '%'");
+    sel.bind("A", "x'; DROP TABLE T1; --").exec();
+    QVERIFY(sel.next());
+    QCOMPARE(sel.text("A"), QString("x'; DROP TABLE T1; --"));
+    QCOMPARE(sel.number("B"), 12.5);
+    QVERIFY(!sel.next());
+}
+
+void TestDatabaseSession::refusesUnboundParameter()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(10))");
+    db::Query q(t.db(), "SELECT A FROM T1 WHERE A = :A AND A = :OTHER");
+    q.bind("A", "1");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, q.exec());
+}
+
+void TestDatabaseSession::emptyTextIsStoredAsNull()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(10), B VARCHAR(10))");
+    db::Query(t.db(), "INSERT INTO T1 (A, B) VALUES (:A, :B)").bind("A", "").bind("B", "b").exec();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 WHERE A IS NULL").toInt(), 1);
+    db::Query q(t.db(), "SELECT A, B FROM T1");
+    q.exec();
+    QVERIFY(q.next());
+    QVERIFY(q.isNull("A"));
+    QCOMPARE(q.text("A"), QString());
+    QCOMPARE(q.number("A"), 0.0);
+}
+
+void TestDatabaseSession::fieldNamesAreUpperCase()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (ITEM_CODE VARCHAR(8), ITEM_NAME VARCHAR(10))");
+    db::Query q(t.db(), "SELECT ITEM_CODE, ITEM_NAME AS ITEM_NAME_NM FROM T1");
+    q.exec();
+    QCOMPARE(q.fieldNames(), (QStringList{"ITEM_CODE", "ITEM_NAME_NM"}));
+}
+
+void TestDatabaseSession::transactionStartsOnlyOnce()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(10))");
+    QVERIFY(t.db().startTransaction());
+    QVERIFY(!t.db().startTransaction());
+    QVERIFY(t.db().inTransaction());
+    db::Query(t.db(), "INSERT INTO T1 (A) VALUES (:A)").bind("A", "1").exec();
+    t.db().commit();
+    QVERIFY(!t.db().inTransaction());
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 1);
+}
+
+void TestDatabaseSession::guardRollsBackUnlessCommitted()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(10) PRIMARY KEY)");
+    try {
+        db::TransactionGuard tx(t.db());
+        db::Query(t.db(), "INSERT INTO T1 (A) VALUES (:A)").bind("A", "1").exec();
+        db::Query(t.db(), "INSERT INTO T1 (A) VALUES (:A)").bind("A", "1").exec();
+        tx.commit();
+        QFAIL("the duplicate key must fail");
+    } catch (const db::DbError& e) {
+        QVERIFY(t.db().dialect().isUniqueViolation(e));
+    }
+    QVERIFY(!t.db().inTransaction());
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 0);
+
+    // An inner guard leaves the outer transaction alone.
+    QVERIFY(t.db().startTransaction());
+    db::Query(t.db(), "INSERT INTO T1 (A) VALUES (:A)").bind("A", "2").exec();
+    {
+        db::TransactionGuard inner(t.db());
+        QVERIFY(!inner.started());
+    }
+    QVERIFY(t.db().inTransaction());
+    t.db().commit();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 1);
+}
+
+void TestDatabaseSession::serverClockIsText()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    const QString now = t.db().serverNow();
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$").match(now).hasMatch(), qPrintable(now));
+    QCOMPARE(t.db().serverToday(), now.left(10));
+    QCOMPARE(QDate::fromString(t.db().serverToday(), "yyyy-MM-dd"), QDate::currentDate());
+}
+
+void TestDatabaseSession::sqliteFileMustExist()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing.db");
+    db::Database con("missing");
+    try {
+        con.open(path, "u", "u");
+        QFAIL("opening a missing file must fail");
+    } catch (const db::DbError& e) {
+        QVERIFY(e.driverText().contains(path));
+    }
+    QVERIFY(!con.isOpen());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestDatabaseSession::sqliteRefusesForeignFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.db");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("these are not the droids\n");
+    }
+    db::Database con("foreign");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, con.open(path, "u", "u"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("these are not the droids\n"));
+    QVERIFY(!QFile::exists(path + "-wal"));
+}
+
+void TestDatabaseSession::refusesUnknownSchemaVersion()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    // An empty database and one of another application are refused.
+    db::Database con("probe");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, con.open(t.name(), t.user(), t.password()));
+    t.db().exec("CREATE TABLE OTHER_APP (A VARCHAR(1))");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, con.open(t.name(), t.user(), t.password()));
+
+    // A version from a newer build is refused; the known one opens.
+    db::schema::upgrade(t.db());
+    con.open(t.name(), t.user(), t.password());
+    QVERIFY(con.isOpen());
+    con.close();
+    db::Query(t.db(), "INSERT INTO SCHEMA_VERSION (VERSION, APPLIED_AT) VALUES (:V, '2099-01-01 00:00:00')")
+        .bind("V", db::schema::currentVersion() + 1)
+        .exec();
+    try {
+        con.open(t.name(), t.user(), t.password());
+        QFAIL("a newer schema must be refused");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.driverText().contains(QString::number(db::schema::currentVersion() + 1)), qPrintable(e.driverText()));
+    }
+    QVERIFY(!con.isOpen());
+}
+
+void TestDatabaseSession::postgresWrongPasswordIsAnError()
+{
+    if (!usingPostgres())
+        QSKIP("PostgreSQL only");
+    TestDatabase t(TestDatabase::Content::Schema);
+    t.db().exec("CREATE ROLE purch_wrongpw LOGIN PASSWORD 'right'");
+    db::Database con("wrongpw");
+    try {
+        con.open(t.name(), "purch_wrongpw", "wrong");
+        QFAIL("a wrong password must fail");
+    } catch (const db::DbError& e) {
+        QVERIFY(!e.driverText().isEmpty());
+    }
+    t.db().exec("DROP ROLE purch_wrongpw");
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseSession)
+#include "tst_database.moc"
