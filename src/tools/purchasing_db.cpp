@@ -1,1 +1,196 @@
-int main() { return 0; }
+// purchasing-db: creates and upgrades the purchasing database, loads the
+// demonstration data and writes the scrambled database password.
+
+#include "common/Password.h"
+#include "common/Utility.h"
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/DemoData.h"
+#include "database/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTextStream>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+const char* const kUsage =
+    "Usage:\n"
+    "  purchasing-db init DB [--user U] [--password P]\n"
+    "      Create the schema in DB, or upgrade it to the current version.\n"
+    "  purchasing-db demo DB [--user U] [--password P]\n"
+    "      Load the demonstration data into DB (whose schema is current).\n"
+    "  purchasing-db password --user U --password P [--dir D]\n"
+    "      Write D/KXUpdate.ini (default: the current folder) with the\n"
+    "      scrambled password of database user U.\n"
+    "\n"
+    "DB is a SQLite file (a path containing '/' or ending in .db) or a\n"
+    "PostgreSQL service or database name; PostgreSQL connections take the\n"
+    "usual PG* environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, ...).\n";
+
+struct Args {
+    QString command;
+    QStringList positional;
+    QHash<QString, QString> options;
+    QString error;
+};
+
+Args parse(const QStringList& argv)
+{
+    Args a;
+    for (int i = 1; i < argv.size(); ++i) {
+        const QString& s = argv.at(i);
+        if (s.startsWith(QLatin1String("--"))) {
+            if (i + 1 >= argv.size()) {
+                a.error = QStringLiteral("option %1 needs a value").arg(s);
+                return a;
+            }
+            a.options.insert(s.mid(2), argv.at(++i));
+        } else if (a.command.isEmpty()) {
+            a.command = s;
+        } else {
+            a.positional << s;
+        }
+    }
+    return a;
+}
+
+QString envOr(const char* name, const QString& fallback)
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+
+QString userOf(const Args& a)
+{
+    return a.options.value(QStringLiteral("user"), envOr("PGUSER", QStringLiteral("purchasing")));
+}
+
+QString passwordOf(const Args& a)
+{
+    // Empty lets libpq find the password itself (PGPASSWORD, .pgpass).
+    return a.options.value(QStringLiteral("password"));
+}
+
+// Creates a missing PostgreSQL database through the server's maintenance database.
+void createPostgresDatabase(const QString& name, const QString& user, const QString& password)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw db::DbError(QStringLiteral("cannot create database \"%1\": use lower-case letters, digits and _ only").arg(name));
+    db::Database admin(QStringLiteral("admin"));
+    admin.open(QStringLiteral("postgres"), user, password, db::Database::SchemaCheck::Skip);
+    admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+}
+
+void openForInit(db::Database& con, const QString& name, const QString& user, const QString& password)
+{
+    try {
+        con.open(name, user, password, db::Database::SchemaCheck::Skip, /*create=*/true);
+    } catch (const db::DbError& e) {
+        if (con.dialect().isSQLite() || !e.driverText().contains(QLatin1String("does not exist")))
+            throw;
+        createPostgresDatabase(name, user, password);
+        out() << "Created database " << name << Qt::endl;
+        con.open(name, user, password, db::Database::SchemaCheck::Skip);
+    }
+}
+
+int runInit(const Args& a)
+{
+    if (a.positional.size() != 1)
+        throw std::invalid_argument("init needs exactly one database");
+    const QString name = a.positional.first();
+    if (db::engineForDatabaseName(name) == db::Engine::SQLite)
+        QDir().mkpath(QFileInfo(name).absolutePath());
+    db::Database con(QStringLiteral("tool"));
+    openForInit(con, name, userOf(a), passwordOf(a));
+    const QList<int> applied = db::schema::upgrade(con);
+    if (applied.isEmpty())
+        out() << name << ": schema is current (version " << db::schema::currentVersion() << ")" << Qt::endl;
+    for (int v : applied)
+        out() << name << ": applied schema version " << v << Qt::endl;
+    return 0;
+}
+
+int runDemo(const Args& a)
+{
+    if (a.positional.size() != 1)
+        throw std::invalid_argument("demo needs exactly one database");
+    db::Database con(QStringLiteral("tool"));
+    con.open(a.positional.first(), userOf(a), passwordOf(a));
+    db::loadDemoData(con);
+    out() << a.positional.first() << ": demo data loaded" << Qt::endl;
+    return 0;
+}
+
+int runPassword(const Args& a)
+{
+    if (!a.positional.isEmpty() || !a.options.contains(QStringLiteral("user"))
+        || !a.options.contains(QStringLiteral("password")))
+        throw std::invalid_argument("password needs --user and --password");
+    const QString dir = a.options.value(QStringLiteral("dir"), QDir::currentPath());
+    if (!QFileInfo(dir).isDir())
+        throw std::invalid_argument("--dir is not a folder");
+    const PasswordScrambler s = PasswordScrambler::fromSettings(dir);
+    const QString scrambled = EncodeIniPassword(a.options.value(QStringLiteral("password")), s.startKey, s);
+    QSettings ini(QDir(dir).filePath(QStringLiteral("KXUpdate.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("PROGRAM/PASS"), scrambled);
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw std::runtime_error("could not write KXUpdate.ini");
+    out() << "Wrote the password of " << a.options.value(QStringLiteral("user")) << " to "
+          << QDir(dir).filePath(QStringLiteral("KXUpdate.ini")) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const Args a = parse(app.arguments());
+    if (!a.error.isEmpty() || a.command.isEmpty() || a.command == QLatin1String("help")
+        || a.command == QLatin1String("--help")) {
+        if (!a.error.isEmpty())
+            err() << "purchasing-db: " << a.error << "\n";
+        err() << kUsage;
+        return a.command == QLatin1String("help") ? 0 : 2;
+    }
+    try {
+        if (a.command == QLatin1String("init"))
+            return runInit(a);
+        if (a.command == QLatin1String("demo"))
+            return runDemo(a);
+        if (a.command == QLatin1String("password"))
+            return runPassword(a);
+        err() << "purchasing-db: unknown command " << a.command << "\n" << kUsage;
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        err() << "purchasing-db: " << e.what() << "\n" << kUsage;
+        return 2;
+    } catch (const db::DbError& e) {
+        err() << "purchasing-db: " << e.driverText() << Qt::endl;
+        return 1;
+    } catch (const EConvertError& e) {
+        err() << "purchasing-db: " << e.text() << Qt::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        err() << "purchasing-db: " << e.what() << Qt::endl;
+        return 1;
+    }
+}

@@ -99,7 +99,7 @@ void TestDatabaseSession::roundScale()
 void TestDatabaseSession::bindsEveryNamedValue()
 {
     TestDatabase t(TestDatabase::Content::Empty);
-    t.db().exec("CREATE TABLE T1 (A VARCHAR(10), B NUMERIC(10,2))");
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(40), B NUMERIC(10,2))");
     db::Query ins(t.db(), "INSERT INTO T1 (A, B) VALUES (:A, :B)");
     ins.bind("A", "x'; DROP TABLE T1; --").bind(":b", 12.5).exec();
     db::Query sel(t.db(), "SELECT A, B FROM T1 WHERE A = :A OR A LIKE :A || '%'");
