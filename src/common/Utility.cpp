@@ -195,17 +195,22 @@ QString MonthEndDate(const QString& dateText)
 
 QString GetLocalIP()
 {
-    try {
-        const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-        for (const QHostAddress& address : info.addresses()) {
-            if (address.protocol() == QAbstractSocket::IPv4Protocol)
-                return address.toString();
-        }
-        for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-                return address.toString();
-        }
-    } catch (...) {
+    // The address the host name resolves to, unless that is only the
+    // loopback (as on many Linux hosts); then the first address of an
+    // interface that is up.
+    QString loopback;
+    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
+    for (const QHostAddress& address : info.addresses()) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        if (!address.isLoopback())
+            return address.toString();
+        if (loopback.isEmpty())
+            loopback = address.toString();
     }
-    return {};
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address.toString();
+    }
+    return loopback;
 }
