@@ -24,7 +24,8 @@ const QList<Step>& steps()
           QStringLiteral(":/schema/001_master.sql"),
           QStringLiteral(":/schema/001_documents.sql"),
           QStringLiteral(":/schema/001_inventory.sql"),
-          QStringLiteral(":/schema/001_operations.sql")}},
+          QStringLiteral(":/schema/001_operations.sql"),
+          QStringLiteral(":/schema/001_engine.sql")}},
     };
     return all;
 }

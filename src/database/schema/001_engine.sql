@@ -1,0 +1,1 @@
+-- Engine-private tables: added by the stock engine

@@ -1,0 +1,96 @@
+#include "shell/O0Main.h"
+
+// Screens are created without an owner and docked into their tab; an ID
+// whose screen is not in this build makes no screen.
+const QList<ProgramEntry>& ProgramTable()
+{
+    static const QList<ProgramEntry> table = {
+        {"OXI010", "TfrmOXI010", "품목코드등록", {}},
+        {"OXI020", "TfrmOXI020", "품목분류코드 등록", {}},
+        {"OXI030", "TfrmOXI030", "거래처별 품목 확정단가 등록", {}},
+        {"OXI040", "TfrmOXI040", "품목 타계정 등록", {}},
+        {"OXI050", "TfrmOXI050", "창고별 적정재고 등록", {}},
+        {"OXI060", "TfrmOXI060", "창고코드 등록", {}},
+        {"OXI070", "TfrmOXI070", "승인권자 등록", {}},
+        {"OXI080", "TfrmOXI080", "기초재고 등록", {}},
+        {"OAI010", "TfrmOAI010", "구매의뢰 등록", {}},
+        {"OAI020", "TfrmOAI020", "구매의뢰 승인", {}},
+        {"OAI030", "TfrmOAI030", "견적서 관리", {}},
+        {"OBI010", "TfrmOBI010", "구매발주 등록", {}},
+        {"OBI020", "TfrmOBI020", "구매발주 확정", {}},
+        {"OBS010", "TfrmOBS010", "구매 발주서 출력", {}},
+        {"OBS020", "TfrmOBS020", "창고별 발주 현황", {}},
+        {"OBS030", "TfrmOBS030", "거래처별 발주 현황", {}},
+        {"OBS040", "TfrmOBS040", "", {}},
+        {"OBS060", "TfrmOBS060", "소모품 창고별 발주현황", {}},
+        {"OBS070", "TfrmOBS070", "소모품 거래처별 발주현황", {}},
+        {"OBS090", "TfrmOBS090", "공사/수선 창고별 발주현황", {}},
+        {"OBS100", "TfrmOBS100", "공사/수선 거래처별 발주 현황", {}},
+        {"OCI010", "TfrmOCI010", "검수입고 등록", {}},
+        {"OCI020", "TfrmOCI020", "입고 확정", {}},
+        {"OCI030", "TfrmOCI030", "불출 반입 등록", {}},
+        {"OCS010", "TfrmOCS010", "미입고 현황", {}},
+        {"OCS020", "TfrmOCS020", "거래처별 검수 집계표", {}},
+        {"OCS030", "TfrmOCS030", "검수 명세서", {}},
+        {"OCS040", "TfrmOCS040", "거래처별 구매실적", {}},
+        {"OCS050", "TfrmOCS050", "창고별 구매실적", {}},
+        {"OCS060", "TfrmOCS060", "품목별 검수 집계표", {}},
+        {"OCS070", "TfrmOCS070", "기간별 입고 단가 조회", {}},
+        {"ODI010", "TfrmODI010", "출고 의뢰 등록", {}},
+        {"ODI011", "TfrmODI011", "출고확정", {}},
+        {"ODI020", "TfrmODI020", "이동출고 의뢰 등록", {}},
+        {"ODI021", "TfrmODI021", "이동출고확정", {}},
+        {"ODI030", "TfrmODI030", "이동불출 의뢰 등록", {}},
+        {"ODI031", "TfrmODI031", "이동불출확정", {}},
+        {"ODI040", "TfrmODI040", "반품 등록", {}},
+        {"ODI050", "TfrmODI050", "기타 출고 등록", {}},
+        {"OEI010", "TfrmOEI010", "재고 실사 조정", {}},
+        {"OEB010", "TfrmOEB010", "구매마감", {}},
+        {"OEB020", "TfrmOEB020", "전산마감", {}},
+        {"OEB030", "TfrmOEB030", "구매자재 일마감", {}},
+        {"OES020", "TfrmOES020", "창고별 재고 집게표", {}},
+        {"OES030", "TfrmOES030", "품목별 재고집게표", {}},
+        {"OES040", "TfrmOES040", "품목 수불부", {}},
+        {"OES050", "TfrmOES050", "재고수불명세서", {}},
+        {"OES060", "TfrmOES060", "창고별수불금액집계표", {}},
+        {"OES070", "TfrmOES070", "DAILY FOOD/BEVERAGE COST REPORT", {}},
+        {"OES080", "TfrmOES080", "", {}},
+        {"OES090", "TfrmOES090", "", {}},
+        {"OES100", "TfrmOES100", "재고수불명세서(VAT)", {}},
+        {"OFI010", "TfrmOFI010", "작업의뢰서", {}},
+        {"OFI020", "TfrmOFI020", "작업스케줄", {}},
+        {"OFI030", "TfrmOFI030", "작업처리", {}},
+        {"OGI010", "TfrmOGI010", "시설정보등록", {}},
+        {"OGI020", "TfrmOGI020", "점검사항설정", {}},
+        {"OGI030", "TfrmOGI030", "시설 유지보수 등록", {}},
+        {"OGI040", "TfrmOGI040", "시설 점검 등록", {}},
+        {"OGS040", "TfrmOGS040", "점검 시설 현황", {}},
+        {"OGS042", "TfrmOGS042", "일일 설비 점검 결과(문제점)", {}},
+        {"OHI010", "TfrmOHI010", "RECIPE 등록", {}},
+        {"OHS010", "TfrmOHS010", "RECIPE 계산", {}},
+        {"OHS020", "TfrmOHS020", "", {}},
+        {"OHS030", "TfrmOHS030", "", {}},
+        {"OPI010", "TfrmOPI010", "", {}},
+        {"OPI020", "TfrmOPI020", "", {}},
+        {"OPI030", "TfrmOPI030", "자재유형코드등록", {}},
+        {"OPI040", "TfrmOPI040", "입출고관리", {}},
+        {"OPS050", "TfrmOPS050", "품목별 재고수불부", {}},
+        {"OPS060", "TfrmOPS060", "품목별자재수불부", {}},
+    };
+    return table;
+}
+
+TfrmO0Main::TfrmO0Main(const QString& projectId, const QString& dbUser, QWidget* parent)
+    : TfrmZZMain(projectId, dbUser, parent)
+{
+    setObjectName(QStringLiteral("frmO0Main"));
+}
+
+QWidget* TfrmO0Main::CreateScreen(const QString& programId)
+{
+    for (const ProgramEntry& e : ProgramTable()) {
+        if (programId == QLatin1String(e.programId))
+            return e.create ? EmbedScreen(e.create()) : nullptr;
+    }
+    return nullptr;
+}

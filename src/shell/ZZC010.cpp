@@ -1,0 +1,144 @@
+#include "shell/ZZC010.h"
+
+#include "common/Messages.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+QRegion regionFromMask(const QImage& mask, int windowHeight)
+{
+    QRegion region;
+    if (mask.isNull())
+        return region;
+
+    // One bit per pixel, most significant bit first, rows of whole 16-bit
+    // words. A set bit is white; the buffer starts all white, so columns
+    // added by the widening stay white.
+    const QImage mono = mask.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    const int height = mono.height();
+    const int width = (mono.width() + 15) / 16 * 16;
+    QByteArray bits(qsizetype(width) * height / 8, char(0xFF));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < mono.width(); ++x) {
+            if (qGray(mono.pixel(x, y)) < 128) {
+                const qsizetype i = qsizetype(y) * width + x;
+                bits[i / 8] = char(bits[i / 8] & ~(0x80 >> (i % 8)));
+            }
+        }
+    }
+    const auto black = [&](int x, int y) {
+        if (x < 0 || x >= width || y < 0 || y >= height || y >= windowHeight)
+            return false;
+        const qsizetype i = qsizetype(y) * width + x;
+        return (bits[i / 8] & (0x80 >> (i % 8))) == 0;
+    };
+
+    for (int y = 0; y < height; ++y) {
+        int start = -1;
+        for (int x = 0; x < width; ++x) {
+            if (black(x, y)) {
+                if (start < 0)
+                    start = x;
+            } else if (start >= 0) {
+                region += QRect(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+        // A run reaching the end of the row is not closed and not added.
+    }
+    return region;
+}
+
+QString splashVersionText(const QString& version)
+{
+    const QString trimmed = version.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QStringList parts = trimmed.split(QLatin1Char('.'));
+    QStringList four;
+    for (int i = 0; i < 4; ++i)
+        four << QString::number(parts.value(i).toInt());
+    return four.join(QLatin1Char('.'));
+}
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& box, const QFont& font,
+                  const QColor& colour, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(box);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QFont pixelFont(const QString& family, int pixels, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TfrmZZC010::TfrmZZC010(const QString& dir, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmZZC010"));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    const QDir folder(dir);
+    m_picture = QImage(folder.filePath(QStringLiteral("splash.png")));
+    m_mask = QImage(folder.filePath(QStringLiteral("smask.png")));
+    m_shape = regionFromMask(m_mask, height());
+    if (!m_shape.isEmpty())
+        setMask(m_shape);
+
+    const QFont title = pixelFont(QStringLiteral("바탕"), 24);
+    const QFont small = pixelFont(QStringLiteral("MS Sans Serif"), 11);
+    const QFont smallBold = pixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+    // The shadow is created first so that the name is drawn over it.
+    lblProjectShadow = makeLabel(this, QStringLiteral("lblProjectShadow"), QRect(243, 154, 213, 24),
+                                 title, QColor(0x80, 0x80, 0x00), right);
+    lblProjectName = makeLabel(this, QStringLiteral("lblProjectName"), QRect(242, 153, 213, 24), title,
+                               QColor(0xFF, 0xFF, 0x00), right);
+    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QRect(340, 180, 115, 11), smallBold,
+                           QColor(0xFF, 0xFF, 0xFF), right);
+    lblFooter = makeLabel(this, QStringLiteral("lblFooter"), QRect(179, 262, 0, 0), small,
+                          QColor(0x00, 0x00, 0x80), Qt::AlignLeft | Qt::AlignTop);
+
+    lblProjectShadow->setText(applicationTitle());
+    lblProjectName->setText(applicationTitle());
+    lblVersion->setText(splashVersionText(QCoreApplication::applicationVersion()));
+    lblFooter->setText(QStringLiteral("리조트 통합 시스템을 준비하고 있습니다..."));
+    lblFooter->adjustSize();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmZZC010::setVisible(bool visible)
+{
+    QWidget::setVisible(visible && !m_shape.isEmpty());
+}
+
+void TfrmZZC010::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
