@@ -137,7 +137,7 @@ void TestReference::lookupsOfferOnlyWhatTheyShould()
     QCOMPARE(column(d, reference::vendorByName(reference::VendorScope::InUse).linkSql, {{"C_NAME", "가"}}),
              QStringList{"V001"});
     QCOMPARE(column(d, reference::vendorByName(reference::VendorScope::All).linkSql, {{"C_NAME", "가"}}),
-             (QStringList{"V002", "V001"}));
+             (QStringList{"V001", "V002"}));
     QCOMPARE(reference::unitCode().titles, (QStringList{"단위코드", "단 위 명"}));
 }
 

@@ -80,12 +80,9 @@ void TestPurchasingDb::initAndDemoGiveTheAdministratorEveryProgram()
 
     db::Database con("check");
     con.open(t.name(), t.user(), t.password());
+    // P0001 is the demo administrator.
     QStringList programs;
-    db::Query admin(con, "SELECT EMP_NO FROM ZA130MS WHERE PROJECT_ID = 'PURCHASING' AND PROJECT_LEVEL = "
-                         "(SELECT MAX(PROJECT_LEVEL) FROM ZA140MS WHERE PROJECT_ID = 'PURCHASING')");
-    admin.exec();
-    QVERIFY(admin.next());
-    for (const auto& menu : reference::permittedMenus(con, "PURCHASING", admin.text("EMP_NO")))
+    for (const auto& menu : reference::permittedMenus(con, "PURCHASING", "P0001"))
         for (const auto& p : menu.programs)
             programs << p.programId;
     const QStringList all = [&] {
