@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 
 QString ProjectIdOf(const QString& executablePath)
 {
@@ -59,6 +60,9 @@ int RunClient(int argc, char** argv)
         w->raise();
         w->activateWindow();
     });
+    // Without a window manager "maximised" means nothing; take the screen.
+    if (QScreen* screen = main->screen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     const int rc = QApplication::exec();
     main.reset();

@@ -34,6 +34,29 @@ QIcon dotIcon(const QColor& fill, const QColor& rim)
     return QIcon(pm);
 }
 
+// The empty work space shown while no program is open.
+class WorkSpace : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0x5d, 0x74, 0x8c));
+        g.setColorAt(1, QColor(0x2f, 0x40, 0x55));
+        p.fillRect(rect(), g);
+        QFont f(QStringLiteral("NanumGothic"));
+        f.setPixelSize(34);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 255, 46));
+        p.drawText(rect().adjusted(0, 0, -40, -40), Qt::AlignRight | Qt::AlignBottom,
+                   TfrmZZMain::baseCaption());
+    }
+};
+
 QWidget* screenOf(QWidget* page)
 {
     return page ? page->property(kScreenProperty).value<QPointer<QWidget>>().data() : nullptr;
@@ -66,12 +89,8 @@ TfrmZZMain::TfrmZZMain(const QString& projectId, const QString& dbUser, QWidget*
     m_active = dotIcon(QColor(0x2e, 0x9d, 0x5b), QColor(0x1d, 0x6b, 0x3c));
 
     m_central = new QStackedWidget(this);
-    panTabs = new QWidget(m_central);
+    panTabs = new WorkSpace(m_central);
     panTabs->setObjectName(QStringLiteral("panTabs"));
-    panTabs->setAutoFillBackground(true);
-    QPalette pal = panTabs->palette();
-    pal.setColor(QPalette::Window, QColor(0x6e, 0x7f, 0x91));
-    panTabs->setPalette(pal);
     pgcTabs = new QTabWidget(m_central);
     pgcTabs->setObjectName(QStringLiteral("pgcTabs"));
     pgcTabs->setDocumentMode(true);
