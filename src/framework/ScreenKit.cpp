@@ -1,0 +1,91 @@
+// The conventions of the entry screens, each made one call.
+
+#include "framework/ZOI010.h"
+
+#include "common/Messages.h"
+#include "framework/Errors.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+QString textOf(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        return le->text();
+    if (auto* cb = qobject_cast<QComboBox*>(w))
+        return cb->currentText();
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+        return pe->toPlainText();
+    return w ? w->property("text").toString() : QString();
+}
+
+} // namespace
+
+void TfrmZOI010::InitialSearch(QLineEdit* field)
+{
+    field->setText(QStringLiteral("!@#$%"));
+    RunAction([this] { glSelect(); });
+    field->clear();
+    glEnabledCheck();
+}
+
+void TfrmZOI010::Require(QWidget* field, const QString& message)
+{
+    QString text = textOf(field);
+    // A date field's blanks ("____-__-__") count as empty.
+    text.remove(QLatin1Char('_')).remove(QLatin1Char('-'));
+    RequireThat(!text.trimmed().isEmpty(), field, message);
+}
+
+void TfrmZOI010::RequireThat(bool ok, QWidget* field, const QString& message)
+{
+    if (ok)
+        return;
+    ShowInfoMsg(message);
+    if (field && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
+    Abort();
+}
+
+void TfrmZOI010::ConfirmDelete()
+{
+    if (!AskYesNo(QStringLiteral("선택된 자료를 삭제하시겠습니까?")))
+        Abort();
+}
+
+void TfrmZOI010::BindList(QAbstractItemView* list)
+{
+    m_list = list;
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { bbtEditClick(); });
+    if (list->selectionModel())
+        connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateNavigation(); });
+    connect(sbtFirst, &QToolButton::clicked, this, [this] { navigate(0); });
+    connect(sbtPrior, &QToolButton::clicked, this, [this] { navigate(1); });
+    connect(sbtNext, &QToolButton::clicked, this, [this] { navigate(2); });
+    connect(sbtLast, &QToolButton::clicked, this, [this] { navigate(3); });
+}
+
+void TfrmZOI010::navigate(int where)
+{
+    if (!m_list || !m_list->model())
+        return;
+    const int rows = m_list->model()->rowCount();
+    if (rows == 0)
+        return;
+    const int current = qMax(0, m_list->currentIndex().row());
+    const int target = where == 0 ? 0 : where == 1 ? qMax(0, current - 1) : where == 2 ? qMin(rows - 1, current + 1) : rows - 1;
+    const int column = qMax(0, m_list->currentIndex().column());
+    m_list->setCurrentIndex(m_list->model()->index(target, column));
+    UpdateNavigation();
+}
+
+void TfrmZOI010::UpdateNavigation()
+{
+    glEnabledCheck();
+}

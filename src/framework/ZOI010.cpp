@@ -1,0 +1,441 @@
+#include "framework/ZOI010.h"
+
+#include "framework/Errors.h"
+
+#include "common/Session.h"
+#include "database/Database.h"
+//NUMEDIT #include "toolkit/NumEdit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kEnterColour(0xff, 0xff, 0xc0); // the yellow of a focused field
+
+// Controls that take part in the focus colours and the Enter/arrow keys.
+bool isEntryControl(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        // The editors inside combo boxes, spin boxes and grids belong to
+        // their owner.
+        QWidget* p = le->parentWidget();
+        for (int i = 0; p && i < 3; ++i, p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p))
+                return false;
+        return true;
+    }
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+        || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+bool isGrid(QWidget* w)
+{
+    return qobject_cast<QAbstractItemView*>(w) != nullptr && !qobject_cast<QComboBox*>(w->parentWidget());
+}
+
+bool isReadOnly(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        return le->isReadOnly();
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+        return pe->isReadOnly();
+    if (auto* te = qobject_cast<QTextEdit*>(w))
+        return te->isReadOnly();
+    if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
+        return sb->isReadOnly();
+    return false;
+}
+
+QToolButton* navButton(QWidget* parent, const QString& name, const QString& hint, Qt::ArrowType arrow, bool edge)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFixedSize(25, 25);
+    b->setArrowType(arrow);
+    if (edge)
+        b->setText(arrow == Qt::LeftArrow ? QStringLiteral("|◀") : QStringLiteral("▶|"));
+    b->setToolButtonStyle(edge ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    return b;
+}
+
+} // namespace
+
+TfrmZOI010::TfrmZOI010(const QString& formName, QWidget* parent)
+    : TfrmZZI010(formName, parent)
+{
+    resize(1009, height());
+    setFocusPolicy(Qt::ClickFocus);
+    QFont f(QStringLiteral("굴림체"));
+    f.setPixelSize(12);
+    setFont(f);
+    // The entry screens do not show the role.
+    stbMessage->panel(3)->clear();
+    stbMessage->layoutPanels();
+
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    panMaster = new QFrame(this);
+    panMaster->setObjectName(QStringLiteral("panMaster"));
+    panMaster->setFixedHeight(45);
+    panMaster->setFrameShape(QFrame::StyledPanel);
+    panMaster->setFrameShadow(QFrame::Sunken);
+    root->insertWidget(root->indexOf(panSearch) + 1, panMaster);
+
+    auto* mainBox = new QHBoxLayout(panMain);
+    mainBox->setContentsMargins(0, 0, 0, 0);
+    mainBox->setSpacing(2);
+    panDisplay = new QFrame(panMain);
+    panDisplay->setObjectName(QStringLiteral("panDisplay"));
+    auto* displayBox = new QVBoxLayout(panDisplay);
+    displayBox->setContentsMargins(0, 0, 0, 0);
+    displayBox->setSpacing(0);
+    panRecordCount = new QFrame(panDisplay);
+    panRecordCount->setObjectName(QStringLiteral("panRecordCount"));
+    panRecordCount->setFixedHeight(34);
+    auto* countBox = new QHBoxLayout(panRecordCount);
+    countBox->setContentsMargins(4, 4, 4, 4);
+    countBox->addStretch(1);
+    panRecordCnt = new QLabel(panRecordCount);
+    panRecordCnt->setObjectName(QStringLiteral("panRecordCnt"));
+    panRecordCnt->setFixedSize(157, 25);
+    panRecordCnt->setFrameShape(QFrame::Panel);
+    panRecordCnt->setFrameShadow(QFrame::Sunken);
+    panRecordCnt->setAlignment(Qt::AlignCenter);
+    countBox->addWidget(panRecordCnt);
+    displayBox->addWidget(panRecordCount);
+    mainBox->addWidget(panDisplay, 1);
+    panInput = new QFrame(panMain);
+    panInput->setObjectName(QStringLiteral("panInput"));
+    panInput->setFixedWidth(364);
+    panInput->setFrameShape(QFrame::StyledPanel);
+    mainBox->addWidget(panInput);
+
+    // Navigation at the left edge, then the command buttons before Save.
+    sbtFirst = navButton(panButtons, QStringLiteral("sbtFirst"), QStringLiteral("처음 자료"), Qt::LeftArrow, true);
+    sbtPrior = navButton(panButtons, QStringLiteral("sbtPrior"), QStringLiteral("앞 자료"), Qt::LeftArrow, false);
+    sbtNext = navButton(panButtons, QStringLiteral("sbtNext"), QStringLiteral("다음 자료"), Qt::RightArrow, false);
+    sbtLast = navButton(panButtons, QStringLiteral("sbtLast"), QStringLiteral("마지막 자료"), Qt::RightArrow, true);
+    int at = 0;
+    for (QToolButton* b : {sbtFirst, sbtPrior, sbtNext, sbtLast})
+        buttonLayout->insertWidget(at++, b);
+    auto addBefore = [this](const QString& name, const QString& caption) {
+        QPushButton* b = AddBarButton(name, caption);
+        buttonLayout->removeWidget(b);
+        buttonLayout->insertWidget(buttonLayout->indexOf(bbtSave), b);
+        return b;
+    };
+    bbtExcel = addBefore(QStringLiteral("bbtExcel"), QStringLiteral("엑셀"));
+    bbtPrint = addBefore(QStringLiteral("bbtPrint"), QStringLiteral("출력(F11)"));
+    bbtPreview = addBefore(QStringLiteral("bbtPreview"), QStringLiteral("미리보기"));
+    bbtAdd = addBefore(QStringLiteral("bbtAdd"), QStringLiteral("신규(F4)"));
+    bbtEdit = addBefore(QStringLiteral("bbtEdit"), QStringLiteral("수정(F5)"));
+    bbtDelete = addBefore(QStringLiteral("bbtDelete"), QStringLiteral("삭제(F9)"));
+    bbtExcel->hide();
+    bbtPrint->hide();
+    bbtPreview->hide();
+
+    connect(bbtAdd, &QPushButton::clicked, this, &TfrmZOI010::bbtAddClick);
+    connect(bbtEdit, &QPushButton::clicked, this, &TfrmZOI010::bbtEditClick);
+    connect(bbtDelete, &QPushButton::clicked, this, &TfrmZOI010::bbtDeleteClick);
+    AddHotkey(QStringLiteral("N1"), QStringLiteral("신규"), Qt::Key_F4, [this] { bbtAddClick(); });
+    AddHotkey(QStringLiteral("N2"), QStringLiteral("수정"), Qt::Key_F5, [this] { bbtEditClick(); });
+    AddHotkey(QStringLiteral("N3"), QStringLiteral("삭제"), Qt::Key_F9, [this] { bbtDeleteClick(); });
+
+    // Every control, including those the screen creates later, takes part
+    // in the focus colours and keys.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setEnabled(true);
+    hookTree(this);
+
+    EditState = esBrowse;
+    RecordCount = 0;
+    glEnabledCheck();
+}
+
+void TfrmZOI010::hookTree(QWidget* root)
+{
+    hook(root);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        hook(w);
+}
+
+void TfrmZOI010::hook(QWidget* w)
+{
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+}
+
+bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !isEntryControl(w))
+            break;
+        if (event->type() == QEvent::FocusIn)
+            RunAction([&] { glOnEnterEvent(w); });
+        else
+            RunAction([&] { glOnExitEvent(w); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* w = static_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool used = false;
+        if (isGrid(w))
+            RunAction([&] { used = glOnKeyDown(w, key); });
+        else if (isEntryControl(w))
+            RunAction([&] { used = glOnKeyDown(w, key) || glOnKeyPress(w, key); });
+        if (used)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return TfrmZZI010::eventFilter(watched, event);
+}
+
+void TfrmZOI010::paint(QWidget* w, bool entering)
+{
+    QPalette pal = w->palette();
+    QColor colour;
+    if (qobject_cast<QComboBox*>(w))
+        colour = entering ? kEnterColour : palette().color(QPalette::Base);
+    else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)
+             || qobject_cast<QAbstractSpinBox*>(w))
+        colour = isReadOnly(w) ? palette().color(QPalette::Button)
+                               : (entering ? kEnterColour : palette().color(QPalette::Base));
+    else
+        return;
+    pal.setColor(QPalette::Base, colour);
+    w->setPalette(pal);
+}
+
+void TfrmZOI010::glOnEnterEvent(QWidget* sender)
+{
+    paint(sender, true);
+}
+
+void TfrmZOI010::glOnExitEvent(QWidget* sender)
+{
+    paint(sender, false);
+}
+
+bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
+{
+    if (isGrid(sender)) {
+        // The bound list: Enter edits, Delete deletes; arrows stay the grid's.
+        if (sender != m_list.data())
+            return false;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            bbtEditClick();
+            return true;
+        }
+        if (event->key() == Qt::Key_Delete) {
+            bbtDeleteClick();
+            return true;
+        }
+        return false;
+    }
+    const bool combo = qobject_cast<QComboBox*>(sender) != nullptr;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FocusNext(sender, true);
+        return true;
+    case Qt::Key_Down:
+        if (combo)
+            return false;
+        FocusNext(sender, true);
+        return true;
+    case Qt::Key_Up:
+        if (combo)
+            return false;
+        FocusNext(sender, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmZOI010::glOnKeyPress(QWidget*, QKeyEvent* event)
+{
+    // Enter never beeps nor breaks a line in the hooked controls.
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void TfrmZOI010::FocusNext(QWidget* from, bool forward)
+{
+    QWidget* w = from;
+    for (int guard = 0; guard < 2000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()
+            && !w->focusProxy()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TfrmZOI010::glEnabledCheck()
+{
+    const bool editing = Editing();
+    const bool any = RecordCount != 0;
+    bbtAdd->setEnabled(!editing);
+    bbtEdit->setEnabled(!editing && any);
+    bbtDelete->setEnabled(!editing && any);
+    bbtSave->setEnabled(editing);
+    bbtCancel->setEnabled(editing);
+    bbtSearch->setEnabled(!editing);
+    panInput->setEnabled(editing);
+    panDisplay->setEnabled(!editing);
+    // With a bound list, the ends of the list switch off their own pair.
+    bool atStart = false;
+    bool atEnd = false;
+    if (m_list && m_list->model()) {
+        const int row = m_list->currentIndex().row();
+        atStart = row <= 0;
+        atEnd = row >= m_list->model()->rowCount() - 1;
+    }
+    sbtFirst->setEnabled(!editing && any && !atStart);
+    sbtPrior->setEnabled(!editing && any && !atStart);
+    sbtNext->setEnabled(!editing && any && !atEnd);
+    sbtLast->setEnabled(!editing && any && !atEnd);
+    bbtPrint->setEnabled(any);
+    bbtPreview->setEnabled(any);
+    keepFocusInside();
+}
+
+void TfrmZOI010::keepFocusInside()
+{
+    // Disabling the focused panel must not leave the screen without the
+    // keyboard: its function keys work only while the focus is inside.
+    if (!isVisible())
+        return;
+    QWidget* f = QApplication::focusWidget();
+    if (f && (f == this || isAncestorOf(f)) && f->isEnabled())
+        return;
+    if (f && !isAncestorOf(f) && f != this && f->window() != window())
+        return; // another window has the keyboard
+    if (m_list && m_list->isEnabled() && m_list->isVisible())
+        m_list->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+QString TfrmZOI010::GetSystemDate()
+{
+    return db::dbsDB().serverToday();
+}
+
+void TfrmZOI010::ClearPanel(QWidget* panel)
+{
+    if (!qobject_cast<QFrame*>(panel))
+        return;
+    for (QObject* o : panel->children()) {
+        if (false) //NUMEDIT
+            ;
+        else if (auto* le = qobject_cast<QLineEdit*>(o))
+            le->clear();
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(o))
+            pe->clear();
+        else if (auto* te = qobject_cast<QTextEdit*>(o))
+            te->clear();
+        else if (auto* cb = qobject_cast<QComboBox*>(o))
+            cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
+    }
+}
+
+void TfrmZOI010::SetRecordCount(int count)
+{
+    RecordCount = count;
+    panRecordCnt->setText(QStringLiteral("RecordCount : ") + QString::number(count));
+}
+
+void TfrmZOI010::bbtAddClick()
+{
+    Run([this] {
+        BeginButton(bbtAdd);
+        SetStatusMsg(QStringLiteral("[ 신규 ] 상태"));
+        EditState = esInsert;
+        glEnabledCheck();
+        glInsert();
+    });
+}
+
+void TfrmZOI010::bbtEditClick()
+{
+    Run([this] {
+        BeginButton(bbtEdit);
+        SetStatusMsg(QStringLiteral("[ 수정 ] 상태"));
+        EditState = esEdit;
+        glEnabledCheck();
+        glEdit();
+    });
+}
+
+void TfrmZOI010::bbtDeleteClick()
+{
+    Run([this] {
+        BeginButton(bbtDelete);
+        glDelete();
+        SetStatusMsg(QStringLiteral("삭제가 완료 되었습니다"));
+        glEnabledCheck();
+    });
+}
+
+void TfrmZOI010::DoSearch()
+{
+    BeginButton(bbtSearch);
+    glSelect();
+    glEnabledCheck();
+}
+
+void TfrmZOI010::DoSave()
+{
+    BeginButton(bbtSave);
+    const int was = EditState;
+    SaveOK = false;
+    glSave();
+    if (SaveOK) {
+        EditState = esBrowse;
+        SetStatusMsg(was == esEdit ? QStringLiteral("수정이 정상적으로 완료되었습니다.")
+                                   : QStringLiteral("신규 입력이 정상적으로 완료되었습니다."));
+        glEnabledCheck();
+    }
+}
+
+void TfrmZOI010::DoCancel()
+{
+    BeginButton(bbtCancel);
+    SetStatusMsg(QStringLiteral("작업이 취소 되었습니다."));
+    glCancel();
+    EditState = esBrowse;
+    glEnabledCheck();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "framework/ZZI010.h"
+
+#include <QHash>
+#include <QPointer>
+
+class QKeyEvent;
+class QLabel;
+class QToolButton;
+class QAbstractItemView;
+class QLineEdit;
+
+// The base of every entry, approval, closing and report screen: one button
+// bar, one set of function keys, a three-state editing model and its status
+// texts, and one keyboard and colour behaviour. Screens place their search
+// fields in panSearch, the list in panDisplay, the input fields in panInput,
+// and override the gl* operations.
+//
+//   class TfrmOXI060 : public TfrmZOI010 {
+//   public:
+//       TfrmOXI060() : TfrmZOI010("frmOXI060") { ...build controls...; InitialSearch(edtSTRG_CODE); }
+//   protected:
+//       void glSelect() override { TfrmZOI010::glSelect(); ...; SetRecordCount(cds.RecordCount()); }
+//       void glSave() override { TfrmZOI010::glSave(); Require(edtSTRG_CODE, "..."); ...; SaveOK = true; }
+//   };
+class TfrmZOI010 : public TfrmZZI010 {
+    Q_OBJECT
+
+public:
+    enum { esBrowse = 0, esEdit = 1, esInsert = 2 };
+
+    explicit TfrmZOI010(const QString& formName, QWidget* parent = nullptr);
+
+    int EditState = esBrowse;
+    int RecordCount = 0;
+    bool SaveOK = false;
+    bool Editing() const { return EditState == esEdit || EditState == esInsert; }
+
+    // Enables buttons and panels from EditState and RecordCount.
+    void glEnabledCheck();
+    // The server's date "yyyy-mm-dd".
+    QString GetSystemDate();
+    // Empties the direct children of a panel: edits, memos, date and
+    // numeric edits, combo boxes (first item).
+    void ClearPanel(QWidget* panel);
+    // RecordCount and the "RecordCount : n" label together.
+    void SetRecordCount(int count);
+
+    QFrame* panMaster;
+    QFrame* panDisplay;
+    QFrame* panRecordCount;
+    QLabel* panRecordCnt;
+    QFrame* panInput;
+
+    QToolButton* sbtFirst;
+    QToolButton* sbtPrior;
+    QToolButton* sbtNext;
+    QToolButton* sbtLast;
+    QPushButton* bbtExcel;
+    QPushButton* bbtPrint;
+    QPushButton* bbtPreview;
+    QPushButton* bbtAdd;
+    QPushButton* bbtEdit;
+    QPushButton* bbtDelete;
+
+public slots:
+    void bbtAddClick();
+    void bbtEditClick();
+    void bbtDeleteClick();
+
+protected:
+    // Screen operations; all empty here. Overrides call the base first.
+    virtual void glInsert() {}
+    virtual void glEdit() {}
+    virtual void glSave() {}
+    virtual void glCancel() {}
+    virtual void glDelete() {}
+    virtual void glSelect() {}
+
+    // Focus colours and keys of the hooked controls. The key handlers answer
+    // true when they used the key.
+    virtual void glOnEnterEvent(QWidget* sender);
+    virtual void glOnExitEvent(QWidget* sender);
+    virtual bool glOnKeyDown(QWidget* sender, QKeyEvent* event);
+    virtual bool glOnKeyPress(QWidget* sender, QKeyEvent* event);
+
+    void DoSearch() override;
+    void DoSave() override;
+    void DoCancel() override;
+
+    // Moves the focus to the next (or previous) tab stop of this screen.
+    void FocusNext(QWidget* from, bool forward = true);
+
+    // ---- Conventions, one call each (ScreenKit.cpp) ----
+
+    // Shows the list's columns without rows at creation:
+    //   InitialSearch(edtITEM_CODE);   // "!@#$%" is searched, then cleared
+    void InitialSearch(QLineEdit* field);
+
+    // Stops the save at an empty required field, with the message and the
+    // focus on the field:  Require(edtITEM_CODE, "품목코드는 반드시 입력하세요");
+    void Require(QWidget* field, const QString& message);
+    // The same for any condition:  RequireThat(qty > 0, edtQTY, "수량을 입력하세요");
+    void RequireThat(bool ok, QWidget* field, const QString& message);
+
+    // Asks "선택된 자료를 삭제하시겠습니까?"; No ends the delete silently.
+    void ConfirmDelete();
+
+    // The list: Enter starts Edit, Delete starts Delete, a double-click
+    // starts Edit, and the navigation buttons move its current row.
+    //   BindList(rdgOX060MS);
+    void BindList(QAbstractItemView* list);
+    // Refreshes the navigation buttons from the list's current row.
+    void UpdateNavigation();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keepFocusInside();
+    void navigate(int where);
+    QPointer<QAbstractItemView> m_list;
+
+    void hookTree(QWidget* root);
+    void hook(QWidget* w);
+    void paint(QWidget* w, bool entering);
+};

@@ -1,0 +1,93 @@
+#include "framework/ZZI010.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmZZI010::TfrmZZI010(const QString& formName, QWidget* parent)
+    : TfrmZZI000(formName, parent)
+{
+    panSearch = new QFrame(this);
+    panSearch->setObjectName(QStringLiteral("panSearch"));
+    panSearch->setFixedHeight(40);
+    panSearch->setFrameShape(QFrame::StyledPanel);
+    panSearch->setFrameShadow(QFrame::Raised);
+    searchLayout = new QHBoxLayout(panSearch);
+    searchLayout->setContentsMargins(8, 4, 8, 4);
+    searchLayout->setSpacing(6);
+    searchLayout->addStretch(1);
+    bbtSearch = new QPushButton(QStringLiteral("조회(F3)"), panSearch);
+    bbtSearch->setObjectName(QStringLiteral("bbtSearch"));
+    bbtSearch->setFixedSize(80, 25);
+    bbtSearch->setAutoDefault(false);
+    searchLayout->addWidget(bbtSearch, 0, Qt::AlignRight | Qt::AlignBottom);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, panSearch);
+
+    bbtSave = AddBarButton(QStringLiteral("bbtSave"), QStringLiteral("저장(F2)"));
+    bbtCancel = AddBarButton(QStringLiteral("bbtCancel"), QStringLiteral("취소(F8)"));
+
+    connect(bbtSearch, &QPushButton::clicked, this, &TfrmZZI010::bbtSearchClick);
+    connect(bbtSave, &QPushButton::clicked, this, &TfrmZZI010::bbtSaveClick);
+    connect(bbtCancel, &QPushButton::clicked, this, &TfrmZZI010::bbtCancelClick);
+    AddHotkey(QStringLiteral("popHotkeySearch"), QStringLiteral("조회"), Qt::Key_F3, [this] { bbtSearchClick(); });
+    AddHotkey(QStringLiteral("popHotkeySave"), QStringLiteral("저장"), Qt::Key_F2, [this] { bbtSaveClick(); });
+    AddHotkey(QStringLiteral("popHotkeyCancel"), QStringLiteral("취소"), Qt::Key_F8, [this] { bbtCancelClick(); });
+
+    SetSearchMode(true);
+}
+
+void TfrmZZI010::bbtSearchClick() { Run([this] { DoSearch(); }); }
+void TfrmZZI010::bbtSaveClick() { Run([this] { DoSave(); }); }
+void TfrmZZI010::bbtCancelClick() { Run([this] { DoCancel(); }); }
+
+void TfrmZZI010::DoSearch()
+{
+    BeginButton(bbtSearch);
+    SetSearchMode(false);
+    panMain->setFocus();
+}
+
+void TfrmZZI010::DoSave()
+{
+    BeginButton(bbtSave);
+}
+
+void TfrmZZI010::DoCancel()
+{
+    BeginButton(bbtCancel);
+    SetSearchMode(true);
+}
+
+void TfrmZZI010::SetSearchMode(bool search)
+{
+    m_searchMode = search;
+    const QList<QWidget*> all = findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        // Only controls are switched; plain containers stay enabled so that
+        // their contents follow the mode one by one.
+        const bool control = (w->focusPolicy() != Qt::NoFocus) || qobject_cast<QAbstractButton*>(w);
+        if (!control)
+            continue;
+        bool inside = w->parentWidget() == panButtons;
+        QWidget* p = w->parentWidget();
+        for (int level = 0; p && level < 6 && !inside; ++level, p = p->parentWidget())
+            inside = p == panMain;
+        w->setEnabled(inside ? !search : search);
+    }
+    bbtClose->setEnabled(true);
+    panMain->setEnabled(true);
+    panButtons->setEnabled(true);
+    if (search && isVisible()) {
+        // The first control of the search panel takes the focus.
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget* w : panSearch->findChildren<QWidget*>()) {
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        });
+    }
+}

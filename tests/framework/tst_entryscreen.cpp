@@ -1,0 +1,406 @@
+#include "RecordingMessages.h"
+#include "TestDatabase.h"
+
+#include "common/Session.h"
+#include "database/Database.h"
+#include "database/Query.h"
+#include "framework/ZOI010.h"
+#include "shell/ZZMain.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// A small entry screen over one table, as the real screens are built.
+class TfrmTST010 : public TfrmZOI010 {
+public:
+    TfrmTST010()
+        : TfrmZOI010(QStringLiteral("frmTST010"))
+    {
+        auto* label = new QLabel(QStringLiteral("코드"), panSearch);
+        edtSEARCH = new QLineEdit(panSearch);
+        edtSEARCH->setObjectName("edtSEARCH");
+        searchLayout->insertWidget(0, label);
+        searchLayout->insertWidget(1, edtSEARCH);
+
+        rgdTST010MS = new QTableWidget(0, 2, panDisplay);
+        rgdTST010MS->setObjectName("rgdTST010MS");
+        rgdTST010MS->setHorizontalHeaderLabels({QStringLiteral("코드"), QStringLiteral("명칭")});
+        rgdTST010MS->setSelectionBehavior(QAbstractItemView::SelectRows);
+        rgdTST010MS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        panDisplay->layout()->addWidget(rgdTST010MS);
+
+        auto* form = new QFormLayout(panInput);
+        edtCODE = new QLineEdit(panInput);
+        edtCODE->setObjectName("edtCODE");
+        edtNAME = new QLineEdit(panInput);
+        edtNAME->setObjectName("edtNAME");
+        cboKIND = new QComboBox(panInput);
+        cboKIND->setObjectName("cboKIND");
+        cboKIND->addItems({QStringLiteral("일반"), QStringLiteral("특수"), QStringLiteral("기타")});
+        form->addRow(QStringLiteral("코드"), edtCODE);
+        form->addRow(QStringLiteral("명칭"), edtNAME);
+        form->addRow(QStringLiteral("구분"), cboKIND);
+
+        BindList(rgdTST010MS);
+        InitialSearch(edtSEARCH);
+    }
+
+    QLineEdit* edtSEARCH;
+    QTableWidget* rgdTST010MS;
+    QLineEdit* edtCODE;
+    QLineEdit* edtNAME;
+    QComboBox* cboKIND;
+    int selects = 0;
+
+protected:
+    void glSelect() override
+    {
+        TfrmZOI010::glSelect();
+        ++selects;
+        db::Query q(db::dbsDB(), "SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE COALESCE(:CODE, '') || '%' ORDER BY CODE");
+        q.bind("CODE", edtSEARCH->text()).exec();
+        rgdTST010MS->setRowCount(0);
+        while (q.next()) {
+            const int r = rgdTST010MS->rowCount();
+            rgdTST010MS->insertRow(r);
+            rgdTST010MS->setItem(r, 0, new QTableWidgetItem(q.text("CODE")));
+            rgdTST010MS->setItem(r, 1, new QTableWidgetItem(q.text("NAME")));
+        }
+        if (rgdTST010MS->rowCount() > 0)
+            rgdTST010MS->setCurrentCell(0, 0);
+        SetRecordCount(rgdTST010MS->rowCount());
+    }
+    void glInsert() override
+    {
+        TfrmZOI010::glInsert();
+        ClearPanel(panInput);
+        edtCODE->setReadOnly(false);
+        edtCODE->setFocus();
+    }
+    void glEdit() override
+    {
+        TfrmZOI010::glEdit();
+        const int r = rgdTST010MS->currentRow();
+        edtCODE->setText(rgdTST010MS->item(r, 0)->text());
+        edtNAME->setText(rgdTST010MS->item(r, 1)->text());
+        edtCODE->setReadOnly(true);
+        edtNAME->setFocus();
+    }
+    void glSave() override
+    {
+        TfrmZOI010::glSave();
+        Require(edtCODE, QStringLiteral("코드는 반드시 입력하세요"));
+        Require(edtNAME, QStringLiteral("명칭은 반드시 입력하세요"));
+        db::TransactionGuard tx(db::dbsDB());
+        if (EditState == esInsert) {
+            // Two writes: the second fails on a duplicate code, and the
+            // first must be rolled back with it.
+            db::Query(db::dbsDB(), "INSERT INTO TST010LOG (CODE) VALUES (:CODE)").bind("CODE", edtCODE->text()).exec();
+            db::Query(db::dbsDB(), "INSERT INTO TST010MS (CODE, NAME) VALUES (:CODE, :NAME)")
+                .bind("CODE", edtCODE->text())
+                .bind("NAME", edtNAME->text())
+                .exec();
+        } else {
+            db::Query(db::dbsDB(), "UPDATE TST010MS SET NAME = :NAME WHERE CODE = :CODE")
+                .bind("CODE", edtCODE->text())
+                .bind("NAME", edtNAME->text())
+                .exec();
+        }
+        tx.commit();
+        glSelect();
+        SaveOK = true;
+    }
+    void glCancel() override
+    {
+        TfrmZOI010::glCancel();
+        edtCODE->setReadOnly(false);
+    }
+    void glDelete() override
+    {
+        TfrmZOI010::glDelete();
+        ConfirmDelete();
+        db::TransactionGuard tx(db::dbsDB());
+        db::Query(db::dbsDB(), "DELETE FROM TST010MS WHERE CODE = :CODE")
+            .bind("CODE", rgdTST010MS->item(rgdTST010MS->currentRow(), 0)->text())
+            .exec();
+        tx.commit();
+        glSelect();
+    }
+};
+
+int count(const QString& table)
+{
+    return db::scalar(db::dbsDB(), "SELECT COUNT(*) FROM " + table).toInt();
+}
+
+} // namespace
+
+class TestEntryScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void freshScreen();
+    void afterSearch();
+    void insertStateLocksEverythingElse();
+    void requiredFieldKeepsState();
+    void successTexts();
+    void cancelText();
+    void databaseErrorKeepsTypedValues();
+    void deleteAnsweredNoChangesNothing();
+    void navigationAtBothEnds();
+    void enterMovesFocusAndComboKeepsArrows();
+    void dockedCloseTakesTheMainWindowPath();
+
+private:
+    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<TfrmTST010> m_w;
+};
+
+void TestEntryScreen::initTestCase()
+{
+    m_t = std::make_unique<TestDatabase>(TestDatabase::Content::Empty);
+    m_t->db().exec("CREATE TABLE TST010MS (CODE VARCHAR(5) NOT NULL PRIMARY KEY, NAME VARCHAR(30))");
+    m_t->db().exec("CREATE TABLE TST010LOG (CODE VARCHAR(5))");
+    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
+}
+
+void TestEntryScreen::cleanupTestCase()
+{
+    db::dbsDB().close();
+    m_t.reset();
+}
+
+void TestEntryScreen::init()
+{
+    db::dbsDB().exec("DELETE FROM TST010MS");
+    db::dbsDB().exec("DELETE FROM TST010LOG");
+    for (const char* code : {"A01", "A02", "B01"})
+        db::Query(db::dbsDB(), "INSERT INTO TST010MS (CODE, NAME) VALUES (:C, :N)").bind("C", code).bind("N", QString("품목 ") + code).exec();
+    m_messages = std::make_unique<RecordingMessages>();
+    m_w = std::make_unique<TfrmTST010>();
+    m_w->show();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+}
+
+void TestEntryScreen::cleanup()
+{
+    m_w.reset();
+    m_messages.reset();
+}
+
+void TestEntryScreen::freshScreen()
+{
+    TfrmTST010& w = *m_w;
+    QCOMPARE(w.RecordCount, 0);
+    QCOMPARE(w.rgdTST010MS->rowCount(), 0); // the creation search matched nothing
+    QCOMPARE(w.edtSEARCH->text(), QString());
+    QVERIFY(w.bbtSearch->isEnabled() && w.bbtAdd->isEnabled() && w.bbtClose->isEnabled());
+    for (QWidget* b : std::initializer_list<QWidget*>{w.bbtEdit, w.bbtDelete, w.bbtSave, w.bbtCancel, w.sbtFirst,
+                                                      w.sbtPrior, w.sbtNext, w.sbtLast, w.bbtPrint, w.bbtPreview})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QCOMPARE(w.stbMessage->panel(0)->text(), QString("TST010"));
+    QCOMPARE(w.stbMessage->panel(2)->text(), QString("사용자 : ") + gUserName);
+}
+
+void TestEntryScreen::afterSearch()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 3);
+    QCOMPARE(w.panRecordCnt->text(), QString("RecordCount : 3"));
+    for (QWidget* b : std::initializer_list<QWidget*>{w.bbtEdit, w.bbtDelete, w.sbtNext, w.sbtLast, w.bbtPrint, w.bbtPreview})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(!w.bbtSave->isEnabled() && !w.bbtCancel->isEnabled());
+}
+
+void TestEntryScreen::insertStateLocksEverythingElse()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F3);
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QCOMPARE(w.StatusMsg(), QString("[ 신규 ] 상태"));
+    QVERIFY(w.bbtSave->isEnabled() && w.bbtCancel->isEnabled() && w.bbtClose->isEnabled());
+    QVERIFY(!w.panDisplay->isEnabled());
+    QVERIFY(w.panInput->isEnabled());
+    const int selects = w.selects;
+    for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F9}) {
+        QTest::keyClick(&w, key);
+        QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    }
+    QCOMPARE(w.selects, selects);
+    QCOMPARE(w.StatusMsg(), QString()); // the handlers cleared it and stopped silently
+    QVERIFY(m_messages->infos.isEmpty() && m_messages->questions.isEmpty());
+}
+
+void TestEntryScreen::requiredFieldKeepsState()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.edtCODE->setText("C01");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList{"명칭은 반드시 입력하세요"});
+    QCOMPARE(QApplication::focusWidget(), w.edtNAME);
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QCOMPARE(w.edtCODE->text(), QString("C01"));
+    QVERIFY(!w.StatusMsg().contains("완료"));
+    QCOMPARE(count("TST010MS"), 3);
+}
+
+void TestEntryScreen::successTexts()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.edtCODE->setText("C01");
+    w.edtNAME->setText("신규 품목");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    QCOMPARE(w.EditState, int(TfrmZOI010::esBrowse));
+    QCOMPARE(w.RecordCount, 4);
+
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(w.StatusMsg(), QString("[ 수정 ] 상태"));
+    w.edtNAME->setText("고친 이름");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+    QCOMPARE(db::scalar(db::dbsDB(), "SELECT NAME FROM TST010MS WHERE CODE = 'A01'").toString(), QString("고친 이름"));
+}
+
+void TestEntryScreen::cancelText()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(w.StatusMsg(), QString("작업이 취소 되었습니다."));
+    QCOMPARE(w.EditState, int(TfrmZOI010::esBrowse));
+    QVERIFY(w.bbtAdd->isEnabled());
+}
+
+void TestEntryScreen::databaseErrorKeepsTypedValues()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.edtCODE->setText("A01"); // exists already
+    w.edtNAME->setText("중복 품목");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->errors.size(), 1);
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QCOMPARE(w.edtCODE->text(), QString("A01"));
+    QCOMPARE(w.edtNAME->text(), QString("중복 품목"));
+    QVERIFY(!w.StatusMsg().contains("완료"));
+    QVERIFY(!db::dbsDB().inTransaction());
+    QCOMPARE(count("TST010LOG"), 0); // the first write went back too
+    QCOMPARE(count("TST010MS"), 3);
+}
+
+void TestEntryScreen::deleteAnsweredNoChangesNothing()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F3);
+    m_messages->answers = {false};
+    QTest::keyClick(&w, Qt::Key_F9);
+    QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
+    QCOMPARE(count("TST010MS"), 3);
+    QCOMPARE(w.RecordCount, 3);
+    QCOMPARE(w.StatusMsg(), QString());
+
+    m_messages->answers = {true};
+    QTest::keyClick(&w, Qt::Key_F9);
+    QCOMPARE(count("TST010MS"), 2);
+    QCOMPARE(w.StatusMsg(), QString("삭제가 완료 되었습니다"));
+}
+
+void TestEntryScreen::navigationAtBothEnds()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(!w.sbtFirst->isEnabled() && !w.sbtPrior->isEnabled());
+    QVERIFY(w.sbtNext->isEnabled() && w.sbtLast->isEnabled());
+    w.sbtLast->click();
+    QCOMPARE(w.rgdTST010MS->currentRow(), 2);
+    QVERIFY(w.sbtFirst->isEnabled() && w.sbtPrior->isEnabled());
+    QVERIFY(!w.sbtNext->isEnabled() && !w.sbtLast->isEnabled());
+    w.sbtPrior->click();
+    QCOMPARE(w.rgdTST010MS->currentRow(), 1);
+    QVERIFY(w.sbtFirst->isEnabled() && w.sbtNext->isEnabled());
+    w.sbtFirst->click();
+    QCOMPARE(w.rgdTST010MS->currentRow(), 0);
+}
+
+void TestEntryScreen::enterMovesFocusAndComboKeepsArrows()
+{
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    // A field created after the screen behaves like the others.
+    auto* late = new QLineEdit(w.panInput);
+    late->setObjectName("edtLATE");
+    static_cast<QFormLayout*>(w.panInput->layout())->addRow("추가", late);
+    late->show();
+    w.edtCODE->setFocus();
+    QTest::keyClick(w.edtCODE, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.edtNAME);
+    QTest::keyClick(w.edtNAME, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.cboKIND);
+    QTest::keyClick(w.cboKIND, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.cboKIND);
+    QCOMPARE(w.cboKIND->currentIndex(), 1);
+    QTest::keyClick(w.cboKIND, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), late);
+    QTest::keyClick(late, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), w.cboKIND);
+    QCOMPARE(w.edtNAME->palette().color(QPalette::Base), w.palette().color(QPalette::Base));
+    late->setFocus();
+    QCOMPARE(late->palette().color(QPalette::Base), QColor(0xff, 0xff, 0xc0));
+}
+
+void TestEntryScreen::dockedCloseTakesTheMainWindowPath()
+{
+    m_w.reset();
+    class Host : public TfrmZZMain {
+    public:
+        using TfrmZZMain::TfrmZZMain;
+        QPointer<TfrmTST010> last;
+
+    protected:
+        QWidget* CreateScreen(const QString&) override
+        {
+            last = new TfrmTST010;
+            return EmbedScreen(last);
+        }
+    };
+    Host main("PURCHASING", "purch");
+    main.setLauncherServerName("none-for-this-test");
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(main.OpenProgram("가", "TST010"));
+    QTest::keyClick(&main, Qt::Key_F12);
+    QCOMPARE(main.tabCount(), 0);
+    QTRY_VERIFY(main.last.isNull());
+
+    QVERIFY(main.OpenProgram("가", "TST010"));
+    main.last->bbtClose->click();
+    QCOMPARE(main.tabCount(), 0);
+    QTRY_VERIFY(main.last.isNull());
+}
+
+QTEST_MAIN(TestEntryScreen)
+#include "tst_entryscreen.moc"
