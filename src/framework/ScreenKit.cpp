@@ -3,6 +3,7 @@
 #include "framework/ZOI010.h"
 
 #include "common/Messages.h"
+#include "common/PopupBtn.h"
 #include "framework/Errors.h"
 
 #include <QAbstractItemView>
@@ -51,6 +52,12 @@ void TfrmZOI010::RequireThat(bool ok, QWidget* field, const QString& message)
     if (field && field->isEnabled())
         field->setFocus(Qt::OtherFocusReason);
     Abort();
+}
+
+void TfrmZOI010::BindCodeField(QLineEdit* code, TPopupBtn* button, QLineEdit* name)
+{
+    m_codeFields.insert(code, {button, name});
+    connect(code, &QObject::destroyed, this, [this, code] { m_codeFields.remove(code); });
 }
 
 void TfrmZOI010::ConfirmDelete()

@@ -4,7 +4,8 @@
 
 #include "common/Session.h"
 #include "database/Database.h"
-//NUMEDIT #include "toolkit/NumEdit.h"
+#include "toolkit/NumEdit.h"
+#include "common/PopupBtn.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -243,10 +244,30 @@ void TfrmZOI010::glOnEnterEvent(QWidget* sender)
 void TfrmZOI010::glOnExitEvent(QWidget* sender)
 {
     paint(sender, false);
+    const auto it = m_codeFields.constFind(sender);
+    if (it == m_codeFields.constEnd() || !Editing() || !it->button)
+        return;
+    auto* code = static_cast<QLineEdit*>(sender);
+    if (code->isReadOnly() || !it->button->isEnabled())
+        return;
+    if (code->text().trimmed().isEmpty()) {
+        code->clear();
+        if (it->name)
+            it->name->clear();
+    } else {
+        it->button->LinkSearch();
+    }
 }
 
 bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1) {
+        const auto it = m_codeFields.constFind(sender);
+        if (it != m_codeFields.constEnd() && it->button && it->button->isEnabled()) {
+            it->button->Popup();
+            return true;
+        }
+    }
     if (isGrid(sender)) {
         // The bound list: Enter edits, Delete deletes; arrows stay the grid's.
         if (sender != m_list.data())
@@ -359,8 +380,8 @@ void TfrmZOI010::ClearPanel(QWidget* panel)
     if (!qobject_cast<QFrame*>(panel))
         return;
     for (QObject* o : panel->children()) {
-        if (false) //NUMEDIT
-            ;
+        if (auto* num = qobject_cast<TwNumEdit*>(o))
+            num->setValue(0);
         else if (auto* le = qobject_cast<QLineEdit*>(o))
             le->clear();
         else if (auto* pe = qobject_cast<QPlainTextEdit*>(o))

@@ -10,6 +10,7 @@ class QLabel;
 class QToolButton;
 class QAbstractItemView;
 class QLineEdit;
+class TPopupBtn;
 
 // The base of every entry, approval, closing and report screen: one button
 // bar, one set of function keys, a three-state editing model and its status
@@ -114,12 +115,25 @@ protected:
     // Refreshes the navigation buttons from the list's current row.
     void UpdateNavigation();
 
+    // A code field with its lookup button (and name field): F1 in the field
+    // opens the lookup; leaving it while editing clears code and name when
+    // empty and otherwise validates the code through the lookup.
+    //   pbtnSTRG_CODE->setLookup(reference::warehouse(), edtSTRG_CODE);
+    //   pbtnSTRG_CODE->fillOnPick(edtSTRG_CODE, edtSTRG_NAME);
+    //   BindCodeField(edtSTRG_CODE, pbtnSTRG_CODE, edtSTRG_NAME);
+    void BindCodeField(QLineEdit* code, TPopupBtn* button, QLineEdit* name = nullptr);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void keepFocusInside();
     void navigate(int where);
     QPointer<QAbstractItemView> m_list;
+    struct CodeField {
+        QPointer<TPopupBtn> button;
+        QPointer<QLineEdit> name;
+    };
+    QHash<QWidget*, CodeField> m_codeFields;
 
     void hookTree(QWidget* root);
     void hook(QWidget* w);
