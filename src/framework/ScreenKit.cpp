@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -56,8 +57,18 @@ void TfrmZOI010::RequireThat(bool ok, QWidget* field, const QString& message)
 
 void TfrmZOI010::BindCodeField(QLineEdit* code, TPopupBtn* button, QLineEdit* name)
 {
-    m_codeFields.insert(code, {button, name});
-    connect(code, &QObject::destroyed, this, [this, code] { m_codeFields.remove(code); });
+    code->setProperty("lookupButton", QVariant::fromValue(QPointer<QObject>(button)));
+    code->setProperty("lookupName", QVariant::fromValue(QPointer<QObject>(name)));
+}
+
+TfrmZOI010::CodeField TfrmZOI010::codeFieldOf(QWidget* w)
+{
+    CodeField f;
+    if (!w)
+        return f;
+    f.button = qobject_cast<TPopupBtn*>(w->property("lookupButton").value<QPointer<QObject>>().data());
+    f.name = qobject_cast<QLineEdit*>(w->property("lookupName").value<QPointer<QObject>>().data());
+    return f;
 }
 
 void TfrmZOI010::ConfirmDelete()

@@ -244,27 +244,25 @@ void TfrmZOI010::glOnEnterEvent(QWidget* sender)
 void TfrmZOI010::glOnExitEvent(QWidget* sender)
 {
     paint(sender, false);
-    const auto it = m_codeFields.constFind(sender);
-    if (it == m_codeFields.constEnd() || !Editing() || !it->button)
-        return;
-    auto* code = static_cast<QLineEdit*>(sender);
-    if (code->isReadOnly() || !it->button->isEnabled())
+    const CodeField field = codeFieldOf(sender);
+    auto* code = qobject_cast<QLineEdit*>(sender);
+    if (!field.button || !code || !Editing() || code->isReadOnly() || !field.button->isEnabled())
         return;
     if (code->text().trimmed().isEmpty()) {
         code->clear();
-        if (it->name)
-            it->name->clear();
+        if (field.name)
+            field.name->clear();
     } else {
-        it->button->LinkSearch();
+        field.button->LinkSearch();
     }
 }
 
 bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        const auto it = m_codeFields.constFind(sender);
-        if (it != m_codeFields.constEnd() && it->button && it->button->isEnabled()) {
-            it->button->Popup();
+        const CodeField field = codeFieldOf(sender);
+        if (field.button && field.button->isEnabled()) {
+            field.button->Popup();
             return true;
         }
     }

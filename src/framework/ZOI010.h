@@ -129,11 +129,13 @@ private:
     void keepFocusInside();
     void navigate(int where);
     QPointer<QAbstractItemView> m_list;
+    // The lookup bound to a code field (kept on the field itself, so it
+    // goes with the field).
     struct CodeField {
-        QPointer<TPopupBtn> button;
-        QPointer<QLineEdit> name;
+        TPopupBtn* button = nullptr;
+        QLineEdit* name = nullptr;
     };
-    QHash<QWidget*, CodeField> m_codeFields;
+    static CodeField codeFieldOf(QWidget* w);
 
     void hookTree(QWidget* root);
     void hook(QWidget* w);

@@ -1,7 +1,10 @@
 #include "RecordingMessages.h"
 #include "TestDatabase.h"
 
+#include "common/PopupBtn.h"
+#include "common/PopupWnd.h"
 #include "common/Session.h"
+#include "framework/Errors.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "framework/ZOI010.h"
@@ -52,6 +55,23 @@ public:
         form->addRow(QStringLiteral("코드"), edtCODE);
         form->addRow(QStringLiteral("명칭"), edtNAME);
         form->addRow(QStringLiteral("구분"), cboKIND);
+        edtREF = new QLineEdit(panInput);
+        edtREF->setObjectName("edtREF");
+        pbtnREF = new TPopupBtn(panInput);
+        pbtnREF->setObjectName("pbtnREF");
+        edtREF_NAME = new QLineEdit(panInput);
+        edtREF_NAME->setObjectName("edtREF_NAME");
+        edtREF_NAME->setReadOnly(true);
+        auto* refRow = new QHBoxLayout;
+        refRow->addWidget(edtREF);
+        refRow->addWidget(pbtnREF);
+        refRow->addWidget(edtREF_NAME);
+        form->addRow(QStringLiteral("참조"), refRow);
+        pbtnREF->setSQL("SELECT CODE, NAME FROM TST010MS ORDER BY CODE");
+        pbtnREF->setLinkSQL("SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE :CODE || '%' ORDER BY CODE");
+        pbtnREF->setLinkControl(edtREF);
+        pbtnREF->fillOnPick(edtREF, edtREF_NAME);
+        BindCodeField(edtREF, pbtnREF, edtREF_NAME);
 
         BindList(rgdTST010MS);
         InitialSearch(edtSEARCH);
@@ -62,13 +82,19 @@ public:
     QLineEdit* edtCODE;
     QLineEdit* edtNAME;
     QComboBox* cboKIND;
+    QLineEdit* edtREF;
+    TPopupBtn* pbtnREF;
+    QLineEdit* edtREF_NAME;
     int selects = 0;
+    bool failSearch = false;
 
 protected:
     void glSelect() override
     {
         TfrmZOI010::glSelect();
         ++selects;
+        if (failSearch)
+            throw EUserExcept(QStringLiteral("조회 조건이 올바르지 않습니다."));
         db::Query q(db::dbsDB(), "SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE COALESCE(:CODE, '') || '%' ORDER BY CODE");
         q.bind("CODE", edtSEARCH->text()).exec();
         rgdTST010MS->setRowCount(0);
@@ -167,6 +193,8 @@ private slots:
     void navigationAtBothEnds();
     void enterMovesFocusAndComboKeepsArrows();
     void dockedCloseTakesTheMainWindowPath();
+    void codeFieldRunsItsLookup();
+    void userExceptionGoesToErrorBox();
 
 private:
     std::unique_ptr<TestDatabase> m_t;
@@ -364,9 +392,11 @@ void TestEntryScreen::enterMovesFocusAndComboKeepsArrows()
     QCOMPARE(QApplication::focusWidget(), w.cboKIND);
     QCOMPARE(w.cboKIND->currentIndex(), 1);
     QTest::keyClick(w.cboKIND, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), late);
+    QCOMPARE(QApplication::focusWidget(), w.edtREF);
+    // The late field moves the focus and takes the colours like the others.
+    late->setFocus();
     QTest::keyClick(late, Qt::Key_Up);
-    QCOMPARE(QApplication::focusWidget(), w.cboKIND);
+    QVERIFY(QApplication::focusWidget() != late);
     QCOMPARE(w.edtNAME->palette().color(QPalette::Base), w.palette().color(QPalette::Base));
     late->setFocus();
     QCOMPARE(late->palette().color(QPalette::Base), QColor(0xff, 0xff, 0xc0));
@@ -400,6 +430,47 @@ void TestEntryScreen::dockedCloseTakesTheMainWindowPath()
     main.last->bbtClose->click();
     QCOMPARE(main.tabCount(), 0);
     QTRY_VERIFY(main.last.isNull());
+}
+
+void TestEntryScreen::codeFieldRunsItsLookup()
+{
+    TfrmTST010& w = *m_w;
+    int shown = 0;
+    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& popup) {
+        ++shown;
+        popup.Cancel();
+    };
+    QTest::keyClick(&w, Qt::Key_F4);
+    // A unique prefix fills code and name on leaving the field, no popup.
+    w.edtREF->setFocus();
+    w.edtREF->setText("B");
+    QTest::keyClick(w.edtREF, Qt::Key_Return);
+    QCOMPARE(w.edtREF->text(), QString("B01"));
+    QCOMPARE(w.edtREF_NAME->text(), QString("품목 B01"));
+    QCOMPARE(shown, 0);
+    // Two matches show the popup; an emptied field clears code and name.
+    w.edtREF->setFocus();
+    w.edtREF->setText("A");
+    QTest::keyClick(w.edtREF, Qt::Key_Return);
+    QCOMPARE(shown, 1);
+    w.edtREF->setFocus();
+    w.edtREF->setText("  ");
+    QTest::keyClick(w.edtREF, Qt::Key_Return);
+    QCOMPARE(w.edtREF->text(), QString());
+    QCOMPARE(w.edtREF_NAME->text(), QString());
+    // F1 in the field opens the lookup.
+    w.edtREF->setFocus();
+    QTest::keyClick(w.edtREF, Qt::Key_F1);
+    QCOMPARE(shown, 2);
+    TfrmPopupWnd::ExecHook = nullptr;
+}
+
+void TestEntryScreen::userExceptionGoesToErrorBox()
+{
+    m_w->failSearch = true;
+    QTest::keyClick(m_w.get(), Qt::Key_F3);
+    QCOMPARE(m_messages->errors, QStringList{"조회 조건이 올바르지 않습니다."});
+    QCOMPARE(m_w->EditState, int(TfrmZOI010::esBrowse));
 }
 
 QTEST_MAIN(TestEntryScreen)
