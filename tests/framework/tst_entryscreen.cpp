@@ -1,6 +1,7 @@
 #include "RecordingMessages.h"
 #include "TestDatabase.h"
 
+#include "common/DataSetQuery.h"
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
 #include "common/Session.h"
@@ -9,6 +10,8 @@
 #include "database/Query.h"
 #include "framework/ZOI010.h"
 #include "shell/ZZMain.h"
+#include "toolkit/ClientDataSet.h"
+#include "toolkit/DBGrid.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -37,12 +40,13 @@ public:
         searchLayout->insertWidget(0, label);
         searchLayout->insertWidget(1, edtSEARCH);
 
-        rgdTST010MS = new QTableWidget(0, 2, panDisplay);
-        rgdTST010MS->setObjectName("rgdTST010MS");
-        rgdTST010MS->setHorizontalHeaderLabels({QStringLiteral("코드"), QStringLiteral("명칭")});
-        rgdTST010MS->setSelectionBehavior(QAbstractItemView::SelectRows);
-        rgdTST010MS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        panDisplay->layout()->addWidget(rgdTST010MS);
+        cdsTST010MS = new TClientDataSet(this);
+        rdgTST010MS = new TRealDBGrid(panDisplay);
+        rdgTST010MS->setObjectName("rdgTST010MS");
+        rdgTST010MS->setDataSet(cdsTST010MS);
+        rdgTST010MS->setColumns({TDBGridColumn("CODE", "코드", 80).footerCount(), TDBGridColumn("NAME", "명칭", 220),
+                                 TDBGridColumn("QTY", "수량", 90).format("#,##0.0").footerSum()});
+        panDisplay->layout()->addWidget(rdgTST010MS);
 
         auto* form = new QFormLayout(panInput);
         edtCODE = new QLineEdit(panInput);
@@ -73,12 +77,14 @@ public:
         pbtnREF->fillOnPick(edtREF, edtREF_NAME);
         BindCodeField(edtREF, pbtnREF, edtREF_NAME);
 
-        BindList(rgdTST010MS);
+        panMaster->hide();
+        BindList(rdgTST010MS);
         InitialSearch(edtSEARCH);
     }
 
     QLineEdit* edtSEARCH;
-    QTableWidget* rgdTST010MS;
+    TClientDataSet* cdsTST010MS;
+    TRealDBGrid* rdgTST010MS;
     QLineEdit* edtCODE;
     QLineEdit* edtNAME;
     QComboBox* cboKIND;
@@ -95,18 +101,10 @@ protected:
         ++selects;
         if (failSearch)
             throw EUserExcept(QStringLiteral("조회 조건이 올바르지 않습니다."));
-        db::Query q(db::dbsDB(), "SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE COALESCE(:CODE, '') || '%' ORDER BY CODE");
-        q.bind("CODE", edtSEARCH->text()).exec();
-        rgdTST010MS->setRowCount(0);
-        while (q.next()) {
-            const int r = rgdTST010MS->rowCount();
-            rgdTST010MS->insertRow(r);
-            rgdTST010MS->setItem(r, 0, new QTableWidgetItem(q.text("CODE")));
-            rgdTST010MS->setItem(r, 1, new QTableWidgetItem(q.text("NAME")));
-        }
-        if (rgdTST010MS->rowCount() > 0)
-            rgdTST010MS->setCurrentCell(0, 0);
-        SetRecordCount(rgdTST010MS->rowCount());
+        OpenDataSet(*cdsTST010MS, db::dbsDB(),
+                    "SELECT CODE, NAME, QTY FROM TST010MS WHERE CODE LIKE COALESCE(:CODE, '') || '%' ORDER BY CODE",
+                    {{"CODE", edtSEARCH->text()}}, {"CODE"});
+        SetRecordCount(cdsTST010MS->RecordCount());
     }
     void glInsert() override
     {
@@ -118,9 +116,8 @@ protected:
     void glEdit() override
     {
         TfrmZOI010::glEdit();
-        const int r = rgdTST010MS->currentRow();
-        edtCODE->setText(rgdTST010MS->item(r, 0)->text());
-        edtNAME->setText(rgdTST010MS->item(r, 1)->text());
+        edtCODE->setText(cdsTST010MS->AsString("CODE"));
+        edtNAME->setText(cdsTST010MS->AsString("NAME"));
         edtCODE->setReadOnly(true);
         edtNAME->setFocus();
     }
@@ -159,7 +156,7 @@ protected:
         ConfirmDelete();
         db::TransactionGuard tx(db::dbsDB());
         db::Query(db::dbsDB(), "DELETE FROM TST010MS WHERE CODE = :CODE")
-            .bind("CODE", rgdTST010MS->item(rgdTST010MS->currentRow(), 0)->text())
+            .bind("CODE", cdsTST010MS->AsString("CODE"))
             .exec();
         tx.commit();
         glSelect();
@@ -195,6 +192,7 @@ private slots:
     void dockedCloseTakesTheMainWindowPath();
     void codeFieldRunsItsLookup();
     void userExceptionGoesToErrorBox();
+    void dockedScreenPicture();
 
 private:
     std::unique_ptr<TestDatabase> m_t;
@@ -205,7 +203,7 @@ private:
 void TestEntryScreen::initTestCase()
 {
     m_t = std::make_unique<TestDatabase>(TestDatabase::Content::Empty);
-    m_t->db().exec("CREATE TABLE TST010MS (CODE VARCHAR(5) NOT NULL PRIMARY KEY, NAME VARCHAR(30))");
+    m_t->db().exec("CREATE TABLE TST010MS (CODE VARCHAR(5) NOT NULL PRIMARY KEY, NAME VARCHAR(30), QTY NUMERIC(12,1))");
     m_t->db().exec("CREATE TABLE TST010LOG (CODE VARCHAR(5))");
     db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
 }
@@ -221,7 +219,10 @@ void TestEntryScreen::init()
     db::dbsDB().exec("DELETE FROM TST010MS");
     db::dbsDB().exec("DELETE FROM TST010LOG");
     for (const char* code : {"A01", "A02", "B01"})
-        db::Query(db::dbsDB(), "INSERT INTO TST010MS (CODE, NAME) VALUES (:C, :N)").bind("C", code).bind("N", QString("품목 ") + code).exec();
+        db::Query(db::dbsDB(), "INSERT INTO TST010MS (CODE, NAME, QTY) VALUES (:C, :N, 1250.5)")
+            .bind("C", code)
+            .bind("N", QString("품목 ") + code)
+            .exec();
     m_messages = std::make_unique<RecordingMessages>();
     m_w = std::make_unique<TfrmTST010>();
     m_w->show();
@@ -239,7 +240,8 @@ void TestEntryScreen::freshScreen()
 {
     TfrmTST010& w = *m_w;
     QCOMPARE(w.RecordCount, 0);
-    QCOMPARE(w.rgdTST010MS->rowCount(), 0); // the creation search matched nothing
+    QCOMPARE(w.cdsTST010MS->RecordCount(), 0); // the creation search matched nothing
+    QCOMPARE(w.rdgTST010MS->model()->columnCount(), 3);
     QCOMPARE(w.edtSEARCH->text(), QString());
     QVERIFY(w.bbtSearch->isEnabled() && w.bbtAdd->isEnabled() && w.bbtClose->isEnabled());
     for (QWidget* b : std::initializer_list<QWidget*>{w.bbtEdit, w.bbtDelete, w.bbtSave, w.bbtCancel, w.sbtFirst,
@@ -364,14 +366,14 @@ void TestEntryScreen::navigationAtBothEnds()
     QVERIFY(!w.sbtFirst->isEnabled() && !w.sbtPrior->isEnabled());
     QVERIFY(w.sbtNext->isEnabled() && w.sbtLast->isEnabled());
     w.sbtLast->click();
-    QCOMPARE(w.rgdTST010MS->currentRow(), 2);
+    QCOMPARE(w.cdsTST010MS->RecNo(), 3);
     QVERIFY(w.sbtFirst->isEnabled() && w.sbtPrior->isEnabled());
     QVERIFY(!w.sbtNext->isEnabled() && !w.sbtLast->isEnabled());
     w.sbtPrior->click();
-    QCOMPARE(w.rgdTST010MS->currentRow(), 1);
+    QCOMPARE(w.cdsTST010MS->RecNo(), 2);
     QVERIFY(w.sbtFirst->isEnabled() && w.sbtNext->isEnabled());
     w.sbtFirst->click();
-    QCOMPARE(w.rgdTST010MS->currentRow(), 0);
+    QCOMPARE(w.cdsTST010MS->RecNo(), 1);
 }
 
 void TestEntryScreen::enterMovesFocusAndComboKeepsArrows()
@@ -471,6 +473,37 @@ void TestEntryScreen::userExceptionGoesToErrorBox()
     QTest::keyClick(m_w.get(), Qt::Key_F3);
     QCOMPARE(m_messages->errors, QStringList{"조회 조건이 올바르지 않습니다."});
     QCOMPARE(m_w->EditState, int(TfrmZOI010::esBrowse));
+}
+
+// Docks the screen with rows into the main window and, when
+// PURCHASING_SCREENSHOTS names a folder, saves a picture there to look at.
+void TestEntryScreen::dockedScreenPicture()
+{
+    m_w.reset();
+    class Host : public TfrmZZMain {
+    public:
+        using TfrmZZMain::TfrmZZMain;
+        QPointer<TfrmTST010> last;
+
+    protected:
+        QWidget* CreateScreen(const QString&) override
+        {
+            last = new TfrmTST010;
+            return EmbedScreen(last);
+        }
+    };
+    Host main("PURCHASING", "purch");
+    main.setLauncherServerName("none-for-this-test");
+    main.resize(1280, 800);
+    main.show();
+    QVERIFY(main.OpenProgram("시험 화면", "TST010"));
+    main.last->bbtSearch->click();
+    QCOMPARE(main.last->RecordCount, 3);
+    QCOMPARE(main.last->rdgTST010MS->footerText(0), QString("3"));
+    QCOMPARE(main.last->rdgTST010MS->footerText(2), QString("3,751.5"));
+    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
+    if (!dir.isEmpty())
+        QVERIFY(main.grab().save(dir + "/entryscreen.png"));
 }
 
 QTEST_MAIN(TestEntryScreen)

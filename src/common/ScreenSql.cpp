@@ -1,0 +1,44 @@
+#include "common/ScreenSql.h"
+#include "common/Session.h"
+
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Table and column names are program constants; refuse anything else.
+const QString& identifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw db::DbError(QStringLiteral("잘못된 이름입니다: %1").arg(name));
+    return name;
+}
+
+} // namespace
+
+QString PrefixMatch(const QString& column, const QString& param)
+{
+    return QStringLiteral("%1 LIKE COALESCE(:%2, '') || '%'").arg(identifier(column), identifier(param));
+}
+
+QVariantHash AuditValues(db::Database& db)
+{
+    return {{QStringLiteral("U_EMP_NO"), gEmpNo}, {QStringLiteral("U_DATE"), db.serverNow()}, {QStringLiteral("U_IP"), gLocalIP}};
+}
+
+int NextNumber(db::Database& db, const QString& table, const QString& column, const QVariantHash& keys)
+{
+    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(identifier(column), identifier(table));
+    QStringList conditions;
+    QStringList names = keys.keys();
+    names.sort();
+    for (const QString& k : names)
+        conditions << QStringLiteral("%1 = :%1").arg(identifier(k));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return db::scalar(db, sql, keys).toInt();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariantHash>
+
+namespace db {
+class Database;
+}
+
+// Small pieces every entry screen's statements repeat.
+
+// A prefix filter: empty matches everything, a value matches by prefix.
+//   "WHERE " + PrefixMatch("ITEM_CODE", "ITEM_CODE")  ->  ITEM_CODE LIKE COALESCE(:ITEM_CODE, '') || '%'
+QString PrefixMatch(const QString& column, const QString& param);
+
+// The audit values of a write: U_EMP_NO (gEmpNo), U_DATE (the server's
+// clock), U_IP (gLocalIP).
+//   q.bindAll(AuditValues(db));   // with ":U_EMP_NO, :U_DATE, :U_IP" in the statement
+QVariantHash AuditValues(db::Database& db);
+
+// The next running number inside a key: COALESCE(MAX(column), 0) + 1 over
+// the rows that share the rest of the key. Run it inside the saving
+// transaction.
+//   const int num = NextNumber(db, "OA010MS", "PURC_NUM", {{"PURC_DATE", date}, {"STRG_CODE", strg}});
+int NextNumber(db::Database& db, const QString& table, const QString& column, const QVariantHash& keys);

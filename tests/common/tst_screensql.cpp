@@ -1,0 +1,58 @@
+#include "TestDatabase.h"
+
+#include "common/ScreenSql.h"
+#include "common/Session.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+class TestScreenSql : public QObject {
+    Q_OBJECT
+
+private slots:
+    void prefixMatchAndNumbers();
+    void auditValues();
+    void refusesNonIdentifiers();
+};
+
+void TestScreenSql::prefixMatchAndNumbers()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (D VARCHAR(10) NOT NULL, S VARCHAR(3) NOT NULL, N INTEGER NOT NULL, "
+                "PRIMARY KEY (D, S, N))");
+    QCOMPARE(NextNumber(t.db(), "T1", "N", {{"D", "2026-12-12"}, {"S", "A01"}}), 1);
+    for (const auto& [d, s, n] : {std::tuple{"2026-12-12", "A01", 1}, {"2026-12-12", "A01", 2}, {"2026-12-12", "B01", 7}})
+        db::Query(t.db(), "INSERT INTO T1 (D, S, N) VALUES (:D, :S, :N)").bind("D", d).bind("S", s).bind("N", n).exec();
+    QCOMPARE(NextNumber(t.db(), "T1", "N", {{"D", "2026-12-12"}, {"S", "A01"}}), 3);
+    QCOMPARE(NextNumber(t.db(), "T1", "N", {{"D", "2026-12-13"}, {"S", "A01"}}), 1);
+    QCOMPARE(NextNumber(t.db(), "T1", "N", {}), 8);
+
+    const QString sql = "SELECT COUNT(*) FROM T1 WHERE " + PrefixMatch("S", "S");
+    QCOMPARE(db::scalar(t.db(), sql, {{"S", ""}}).toInt(), 3);
+    QCOMPARE(db::scalar(t.db(), sql, {{"S", "A"}}).toInt(), 2);
+    QCOMPARE(db::scalar(t.db(), sql, {{"S", "B01"}}).toInt(), 1);
+}
+
+void TestScreenSql::auditValues()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    gEmpNo = "P0001";
+    gLocalIP = "10.0.0.7";
+    const QVariantHash a = AuditValues(t.db());
+    QCOMPARE(a.value("U_EMP_NO").toString(), QString("P0001"));
+    QCOMPARE(a.value("U_IP").toString(), QString("10.0.0.7"));
+    QCOMPARE(a.value("U_DATE").toString().left(10), t.db().serverToday());
+}
+
+void TestScreenSql::refusesNonIdentifiers()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, PrefixMatch("S; DROP TABLE T1", "S"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, NextNumber(t.db(), "T1 --", "N", {}));
+}
+
+QTEST_GUILESS_MAIN(TestScreenSql)
+#include "tst_screensql.moc"
