@@ -538,6 +538,26 @@ void TClientDataSet::removed(int row)
         emit rowRemoved(row);
 }
 
+void TClientDataSet::Reorder(const QVector<int>& order)
+{
+    checkBrowse();
+    if (order.size() != m_rows.size())
+        throw EDataSetError(QStringLiteral("Reorder: the order does not cover every record"));
+    const TBookmark current = GetBookmark();
+    QList<Row> sorted;
+    sorted.reserve(m_rows.size());
+    QVector<bool> taken(m_rows.size(), false);
+    for (int from : order) {
+        if (from < 0 || from >= m_rows.size() || taken[from])
+            throw EDataSetError(QStringLiteral("Reorder: the order is not a permutation"));
+        taken[from] = true;
+        sorted.append(m_rows.at(from));
+    }
+    m_rows = std::move(sorted);
+    m_cur = current ? rowOf(current) : m_cur;
+    reset();
+}
+
 void TClientDataSet::reset()
 {
     if (m_disabled > 0)

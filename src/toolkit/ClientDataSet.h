@@ -177,6 +177,10 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return m_disabled > 0; }
 
+    // Puts the records in a new order: record i becomes the one that was at
+    // order[i]. The current record stays current. Only while browsing.
+    void Reorder(const QVector<int>& order);
+
 signals:
     // The current record is another one (also none, after emptying).
     void afterScroll();

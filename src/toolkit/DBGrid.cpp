@@ -1,4 +1,5 @@
 #include "toolkit/DBGrid.h"
+#include "toolkit/GridSort.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DataSetModel.h"
 #include "toolkit/NumberFormat.h"
@@ -280,4 +281,46 @@ void TRealDBGrid::keyPressEvent(QKeyEvent* event)
     if (event->isAccepted())
         return;
     QTableView::keyPressEvent(event);
+}
+
+void TRealDBGrid::enableTitleSort(bool descendingFirst)
+{
+    m_descendingFirst = descendingFirst;
+    if (m_titleSort)
+        return;
+    m_titleSort = true;
+    horizontalHeader()->setSortIndicatorShown(true);
+    connect(this, &TRealDBGrid::titleClicked, this, &TRealDBGrid::sortByTitle);
+}
+
+void TRealDBGrid::clearSortMark()
+{
+    m_sortColumn = -1;
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TRealDBGrid::sortByTitle(int column)
+{
+    if (!m_ds || column < 0 || column >= m_columns.size() || m_columns.at(column).field.isEmpty())
+        return;
+    const QString field = m_columns.at(column).field;
+    if (!m_ds->HasField(field))
+        return;
+    QStringList values;
+    values.reserve(m_ds->RecordCount());
+    for (int r = 0; r < m_ds->RecordCount(); ++r) {
+        const QVariant v = m_ds->ValueAt(r, field);
+        values << (v.isNull() ? QString() : v.toString());
+    }
+    const GridSort::Variant variant =
+        m_descendingFirst ? GridSort::Variant::DescendingFirst : GridSort::Variant::AscendingFirst;
+    const GridSort::Mark current = column == m_sortColumn ? GridSort::markOf(m_sortOrder) : GridSort::Mark::None;
+    const Qt::SortOrder order = GridSort::nextOrder(variant, current);
+    const QVector<int> permutation = GridSort::stableOrder(values, order);
+    m_ds->Reorder(permutation);
+    // A reload shows the rows in the order they came; the mark goes.
+    connect(m_ds, &TClientDataSet::afterReload, this, &TRealDBGrid::clearSortMark, Qt::UniqueConnection);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    horizontalHeader()->setSortIndicator(column, order);
 }

@@ -107,6 +107,14 @@ public:
     // gives "", an empty format the plain value.
     static QString formatValue(const QVariant& value, const QString& displayFormat);
 
+    // Title clicks sort the data set itself (stably), so that navigation
+    // follows what the grid shows. List grids start descending; the
+    // editable grid variant starts ascending.
+    void enableTitleSort(bool descendingFirst = true);
+    // The column sorted last and its direction (-1 when none).
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
 signals:
     // A record was double-clicked (it is already the current record).
     void dblClick();
@@ -120,7 +128,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
 
+private slots:
+    void clearSortMark();
+
 private:
+    void sortByTitle(int column);
+
+    bool m_descendingFirst = true;
+    bool m_titleSort = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
     void applyColumns();
     void applyLayout();
     int footerHeight() const;

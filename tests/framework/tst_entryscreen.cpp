@@ -77,6 +77,7 @@ public:
         pbtnREF->fillOnPick(edtREF, edtREF_NAME);
         BindCodeField(edtREF, pbtnREF, edtREF_NAME);
 
+        rdgTST010MS->enableTitleSort();
         panMaster->hide();
         BindList(rdgTST010MS);
         InitialSearch(edtSEARCH);

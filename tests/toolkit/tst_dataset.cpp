@@ -41,6 +41,8 @@ class TestDataset : public QObject {
     Q_OBJECT
 
 private slots:
+    void gridTitleClicksSortTheDataSet_data();
+    void gridTitleClicksSortTheDataSet();
     void fieldsAreUpperCaseAndFoundInAnyCase();
     void emptyTextIsStoredAsNull();
     void navigationSetsBofAndEof();
@@ -679,6 +681,46 @@ void TestDataset::mapperDateAndNumberEdits()
     day.clear();
     QVERIFY(cds.IsNull("PLAN_DATE"));
     cds.Post();
+}
+
+void TestDataset::gridTitleClicksSortTheDataSet_data()
+{
+    QTest::addColumn<bool>("descendingFirst");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    // Codes in display order after each click on QTY; equal quantities
+    // (b, c and e, f) keep the order they had.
+    QTest::newRow("list grid") << true << QStringList{"d", "b", "c", "a", "e", "f"} << QStringList{"e", "f", "a", "b", "c", "d"};
+    QTest::newRow("editable grid") << false << QStringList{"e", "f", "a", "b", "c", "d"} << QStringList{"d", "b", "c", "a", "e", "f"};
+}
+
+void TestDataset::gridTitleClicksSortTheDataSet()
+{
+    QFETCH(bool, descendingFirst);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    TClientDataSet cds;
+    cds.Load({"CODE", "QTY"}, {{"a", 5.0}, {"b", 10.0}, {"c", 10.0}, {"d", 100.0}, {"e", 2.0}, {"f", 2.0}});
+    TRealDBGrid grid;
+    grid.setDataSet(&cds);
+    grid.setColumns({TDBGridColumn("CODE", "코드"), TDBGridColumn("QTY", "수량").format("#,##0")});
+    grid.enableTitleSort(descendingFirst);
+    cds.Locate("CODE", "c");
+    auto codes = [&] {
+        QStringList out;
+        for (int r = 0; r < cds.RecordCount(); ++r)
+            out << cds.ValueAt(r, "CODE").toString();
+        return out;
+    };
+    emit grid.titleClicked(1);
+    QCOMPARE(codes(), first);
+    QCOMPARE(cds.AsString("CODE"), QString("c")); // the current record stays
+    QCOMPARE(grid.cellText(0, 0), first.first());
+    emit grid.titleClicked(1);
+    QCOMPARE(codes(), second);
+    emit grid.titleClicked(1);
+    QCOMPARE(codes(), first);
+    QCOMPARE(grid.sortColumn(), 1);
 }
 
 QTEST_MAIN(TestDataset)
