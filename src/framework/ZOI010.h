@@ -11,6 +11,8 @@ class QToolButton;
 class QAbstractItemView;
 class QLineEdit;
 class TPopupBtn;
+class TRealDBGrid;
+class TRealGrid;
 
 // The base of every entry, approval, closing and report screen: one button
 // bar, one set of function keys, a three-state editing model and its status
@@ -47,6 +49,13 @@ public:
     void ClearPanel(QWidget* panel);
     // RecordCount and the "RecordCount : n" label together.
     void SetRecordCount(int count);
+
+    // Writes what a grid shows into an .xls worksheet chosen by the user
+    // (caption and title in row 0, column titles in row 2, data from row
+    // 3) and offers to open it. The screen's caption is its windowTitle().
+    //   void bbtExcelClick() { Run([this] { BeginButton(bbtExcel); ExportGrid(rdgOX010MS, "품목 리스트"); }); }
+    bool ExportGrid(TRealDBGrid* grid, const QString& title);
+    bool ExportGrid(TRealGrid* grid, const QString& title);
 
     QFrame* panMaster;
     QFrame* panDisplay;
