@@ -1,5 +1,7 @@
 // purchasing-db: creates and upgrades the purchasing database, loads the
-// demonstration data and writes the scrambled database password.
+// demonstration data, writes the scrambled database password, calls the
+// database procedures, runs day and month closings and checks the stock
+// ledger against the documents.
 
 #include "common/Password.h"
 #include "common/Utility.h"
@@ -7,6 +9,8 @@
 #include "database/DbError.h"
 #include "database/DemoData.h"
 #include "database/Schema.h"
+#include "database/procedures/LedgerCheck.h"
+#include "database/procedures/Procedures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +41,18 @@ const char* const kUsage =
     "  purchasing-db password --user U --password P [--dir D]\n"
     "      Write D/KXUpdate.ini (default: the current folder) with the\n"
     "      scrambled password of database user U.\n"
+    "  purchasing-db call DB PROC [NAME=VALUE ...] [--user U] [--password P]\n"
+    "      Call the database procedure PROC with the inputs given and print\n"
+    "      its outputs as NAME=VALUE; committed only when it succeeds.\n"
+    "  purchasing-db check DB [--user U] [--password P]\n"
+    "      Recompute every stock ledger row from the documents and list each\n"
+    "      difference (exit status 1 when there is any).\n"
+    "  purchasing-db close-day DB YYYY-MM-DD [--user U] [--password P]\n"
+    "      Close the day: its month made complete, its costs computed.\n"
+    "  purchasing-db close-month DB YYYYMM [--emp E] [--user U] [--password P]\n"
+    "      Purchasing closing of the month: its average costs.\n"
+    "  purchasing-db roll-forward DB [YYYYMM] [--user U] [--password P]\n"
+    "      Carry the stock ledger forward to YYYYMM (default: this month).\n"
     "\n"
     "DB is a SQLite file (a path containing '/' or ending in .db) or a\n"
     "PostgreSQL service or database name; PostgreSQL connections take the\n"
@@ -158,6 +174,130 @@ int runPassword(const Args& a)
     return 0;
 }
 
+void openExisting(db::Database& con, const Args& a)
+{
+    con.open(a.positional.first(), userOf(a), passwordOf(a));
+}
+
+// Runs `body` in a transaction that is committed only when it answers true.
+template <class Body>
+bool inTransaction(db::Database& con, Body&& body)
+{
+    db::TransactionGuard tx(con);
+    if (!body())
+        return false;
+    tx.commit();
+    return true;
+}
+
+int runCall(const Args& a)
+{
+    if (a.positional.size() < 2)
+        throw std::invalid_argument("call needs a database and a procedure");
+    const QString proc = a.positional.at(1).trimmed().toUpper();
+    if (!db::procedures::exists(proc))
+        throw std::invalid_argument(QStringLiteral("unknown procedure %1 (known: %2)")
+                                        .arg(proc, db::procedures::names().join(QLatin1String(", ")))
+                                        .toStdString());
+    QVariantHash inputs;
+    for (const QString& arg : a.positional.mid(2)) {
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw std::invalid_argument(QStringLiteral("input %1 is not NAME=VALUE").arg(arg).toStdString());
+        inputs.insert(arg.left(eq), arg.mid(eq + 1));
+    }
+    db::Database con(QStringLiteral("tool"));
+    openExisting(con, a);
+    db::procedures::Outputs outputs;
+    const bool ok = inTransaction(con, [&] {
+        outputs = db::procedures::call(con, proc, inputs);
+        const QString answer = outputs.value(db::procedures::outputName(proc));
+        return db::procedures::outputName(proc) == QLatin1String("O_NO")
+            ? !answer.trimmed().startsWith(QLatin1String("ERR"))
+            : db::procedures::succeeded(answer);
+    });
+    QStringList keys = outputs.keys();
+    keys.sort();
+    for (const QString& k : keys)
+        out() << k << '=' << outputs.value(k) << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+int runCheck(const Args& a)
+{
+    if (a.positional.size() != 1)
+        throw std::invalid_argument("check needs exactly one database");
+    db::Database con(QStringLiteral("tool"));
+    openExisting(con, a);
+    const db::procedures::LedgerCheckResult r = db::procedures::checkLedger(con);
+    for (const db::procedures::LedgerDifference& d : r.differences)
+        out() << d.text() << Qt::endl;
+    if (r.differences.isEmpty()) {
+        out() << a.positional.first() << ": the stock ledger agrees with the documents (" << r.rowsChecked
+              << " rows)" << Qt::endl;
+        return 0;
+    }
+    out() << a.positional.first() << ": " << r.differences.size() << " difference(s) in " << r.rowsChecked
+          << " ledger rows" << Qt::endl;
+    return 1;
+}
+
+// Prints a procedure's refusal and answers whether it succeeded.
+bool reportAnswer(const QString& what, const QString& answer)
+{
+    if (db::procedures::succeeded(answer))
+        return true;
+    err() << "purchasing-db: " << what << ": " << answer << Qt::endl;
+    return false;
+}
+
+int runCloseDay(const Args& a)
+{
+    if (a.positional.size() != 2)
+        throw std::invalid_argument("close-day needs a database and a day YYYY-MM-DD");
+    const QString day = a.positional.at(1);
+    db::Database con(QStringLiteral("tool"));
+    openExisting(con, a);
+    // As the day closing screen does: the month first, then the day, in one
+    // transaction.
+    const bool ok = inTransaction(con, [&] {
+        return reportAnswer(day, db::procedures::resetMonth(con, QString(day).remove(QLatin1Char('-')).left(6)))
+            && reportAnswer(day, db::procedures::closeDay(con, day));
+    });
+    if (ok)
+        out() << day << ": day closed" << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+int runCloseMonth(const Args& a)
+{
+    if (a.positional.size() != 2)
+        throw std::invalid_argument("close-month needs a database and a month YYYYMM");
+    const QString month = a.positional.at(1);
+    db::Database con(QStringLiteral("tool"));
+    openExisting(con, a);
+    const bool ok = inTransaction(con, [&] {
+        return reportAnswer(month, db::procedures::closeMonth(con, month, a.options.value(QStringLiteral("emp"))));
+    });
+    if (ok)
+        out() << month << ": purchasing closing done" << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+int runRollForward(const Args& a)
+{
+    if (a.positional.isEmpty() || a.positional.size() > 2)
+        throw std::invalid_argument("roll-forward needs a database and at most one month YYYYMM");
+    db::Database con(QStringLiteral("tool"));
+    openExisting(con, a);
+    const QStringList months = db::procedures::rollForward(con, a.positional.value(1));
+    if (months.isEmpty())
+        out() << a.positional.first() << ": the stock ledger is already carried forward" << Qt::endl;
+    for (const QString& m : months)
+        out() << a.positional.first() << ": carried the stock ledger forward to " << m << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,6 +318,16 @@ int main(int argc, char** argv)
             return runDemo(a);
         if (a.command == QLatin1String("password"))
             return runPassword(a);
+        if (a.command == QLatin1String("call"))
+            return runCall(a);
+        if (a.command == QLatin1String("check"))
+            return runCheck(a);
+        if (a.command == QLatin1String("close-day"))
+            return runCloseDay(a);
+        if (a.command == QLatin1String("close-month"))
+            return runCloseMonth(a);
+        if (a.command == QLatin1String("roll-forward"))
+            return runRollForward(a);
         err() << "purchasing-db: unknown command " << a.command << "\n" << kUsage;
         return 2;
     } catch (const std::invalid_argument& e) {

@@ -1,0 +1,411 @@
+// Month reset, roll-forward, day closing with daily moving-average costs,
+// the month's total-average closing and the computing closing.
+//
+// Each of these holds the ledger state exclusively: no posting runs while a
+// closing computes, and a posting that waited sees the closing's flags.
+
+#include "database/procedures/Procedures.h"
+
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+#include "database/procedures/Engine.h"
+
+#include <QHash>
+
+namespace db::procedures {
+
+using namespace detail;
+
+namespace {
+
+struct Flow {
+    double qty = 0;
+    double amt = 0;
+};
+
+// Holds the ledger exclusively and makes sure it reaches `yymm`. Answers
+// the ledger's last month.
+QString holdLedgerThrough(Database& db, const QString& yymm)
+{
+    const QString last = ledgerLastMonth(db, LedgerLock::Exclusive);
+    if (!last.isEmpty() && yymm <= last)
+        return last;
+    rollTo(db, yymm);
+    return yymm;
+}
+
+// Sign of each journal column's effect on stock, as a SQL expression of
+// COL_NAME and QTY.
+QString stockEffectSql()
+{
+    return QStringLiteral("CASE COL_NAME WHEN 'OVER_QTY' THEN QTY WHEN 'CURR_PUT_QTY' THEN QTY "
+                          "WHEN 'MOVE_PUT_QTY' THEN QTY WHEN 'CURR_DELI_QTY' THEN -QTY "
+                          "WHEN 'CURR_RETU_QTY' THEN -QTY WHEN 'MOVE_DELI_QTY' THEN -QTY ELSE 0 END");
+}
+
+QString resetBody(Database& db, const QString& yymm)
+{
+    const QString last = holdLedgerThrough(db, yymm);
+    const QString prev = previousMonth(yymm);
+
+    std::map<Chain, LedgerRow> before, current;
+    {
+        Query q(db, QStringLiteral("SELECT %1 FROM OZ010MS WHERE STOC_YYMM = :PREV OR STOC_YYMM = :CUR").arg(ledgerColumns()));
+        q.bind(QStringLiteral("PREV"), prev).bind(QStringLiteral("CUR"), yymm).exec();
+        while (q.next()) {
+            const Chain c{q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))};
+            (q.text(QStringLiteral("STOC_YYMM")) == yymm ? current : before)[c] = readLedgerRow(q);
+        }
+    }
+    std::map<Chain, Flow> openings;
+    {
+        Query q(db, QStringLiteral("SELECT STRG_CODE, ITEM_CODE, SUM(QTY) AS QTY, SUM(AMT) AS AMT FROM OZ090MS "
+                                   "WHERE STOC_YYMM = :CUR AND COL_NAME = 'OVER_QTY' GROUP BY STRG_CODE, ITEM_CODE"));
+        q.bind(QStringLiteral("CUR"), yymm).exec();
+        while (q.next())
+            openings[{q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))}] = {
+                qtyRound(q.number(QStringLiteral("QTY"))), amtRound(q.number(QStringLiteral("AMT")))};
+    }
+
+    std::vector<ChainChange> changes;
+    for (const auto& [chain, row] : current) {
+        const auto p = before.find(chain);
+        const LedgerRow prevRow = p == before.end() ? LedgerRow{} : p->second;
+        const auto o = openings.find(chain);
+        const Flow open = o == openings.end() ? Flow{} : o->second;
+        LedgerRow expected = row;
+        expected.qty[Over] = prevRow.stocQty + open.qty;
+        expected.overAmt = prevRow.stocAmt + open.amt;
+        expected.settle();
+        if (!(expected == row))
+            changes.push_back({chain.first, chain.second, yymm, {}, true, {}, prevRow});
+    }
+    // Stock of the month before with no row this month.
+    for (const auto& [chain, row] : before)
+        if (row.stocQty != 0.0 && !current.count(chain))
+            changes.push_back({chain.first, chain.second, yymm, {}, true, {}, row});
+    if (changes.empty())
+        return QStringLiteral("Y");
+
+    // The opening stock posted in each month the rebuilt chains run through.
+    {
+        std::map<Chain, size_t> index;
+        for (size_t i = 0; i < changes.size(); ++i)
+            index[{changes[i].strg, changes[i].item}] = i;
+        Query q(db, QStringLiteral("SELECT STOC_YYMM, STRG_CODE, ITEM_CODE, SUM(QTY) AS QTY, SUM(AMT) AS AMT "
+                                   "FROM OZ090MS WHERE STOC_YYMM >= :CUR AND COL_NAME = 'OVER_QTY' "
+                                   "GROUP BY STOC_YYMM, STRG_CODE, ITEM_CODE"));
+        q.bind(QStringLiteral("CUR"), yymm).exec();
+        while (q.next()) {
+            const auto it = index.find({q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))});
+            if (it == index.end())
+                continue;
+            Delta& open = changes[it->second].openings[q.text(QStringLiteral("STOC_YYMM"))];
+            open.qty[Over] = qtyRound(q.number(QStringLiteral("QTY")));
+            open.overAmt = amtRound(q.number(QStringLiteral("AMT")));
+        }
+    }
+    WalkOutcome outcome = walkChains(db, last, changes, /*lock=*/false);
+    if (!outcome.changedMonths.isEmpty()) {
+        const QString closed = closedRefusal(db, {}, outcome.changedMonths, {});
+        if (!closed.isEmpty())
+            return closed;
+    }
+    writeLedgerRows(db, outcome.writes);
+    return QStringLiteral("Y");
+}
+
+QString closeDayBody(Database& db, const QString& day)
+{
+    // The day's flag row, taken first: two closings of one day never overlap.
+    Query flag(db, QStringLiteral("INSERT INTO OZ060MS (CLOS_DATE, CLOS_CHK) VALUES (:CLOS_DATE, NULL) "
+                                  "ON CONFLICT (CLOS_DATE) DO UPDATE SET CLOS_CHK = OZ060MS.CLOS_CHK "
+                                  "RETURNING CLOS_CHK"));
+    flag.bind(QStringLiteral("CLOS_DATE"), day).exec();
+    if (flag.next() && flag.text(QStringLiteral("CLOS_CHK")) == QLatin1String("Y"))
+        return dayClosedText(day);
+
+    const QString yymm = monthOfDay(day);
+    holdLedgerThrough(db, yymm);
+
+    // Stock of every item at the end of the day, over all warehouses: the
+    // month's stock less what was posted after the day.
+    QHash<QString, double> endQty;
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(Q) AS QTY FROM ("
+                                   "SELECT ITEM_CODE, STOC_QTY AS Q FROM OZ010MS WHERE STOC_YYMM = :YYMM "
+                                   "UNION ALL "
+                                   "SELECT ITEM_CODE, -(%1) AS Q FROM OZ090MS WHERE STOC_YYMM = :YYMM AND POST_DATE > :DAY"
+                                   ") X GROUP BY ITEM_CODE")
+                        .arg(stockEffectSql()));
+        q.bind(QStringLiteral("YYMM"), yymm).bind(QStringLiteral("DAY"), day).exec();
+        while (q.next())
+            endQty[q.text(QStringLiteral("ITEM_CODE"))] = qtyRound(q.number(QStringLiteral("QTY")));
+    }
+    // The day's movements: the net change of stock, and the receipts and
+    // opening stock that come with an amount.
+    QHash<QString, double> dayNet;
+    QHash<QString, Flow> dayIn;
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, COL_NAME, SUM(QTY) AS QTY, SUM(AMT) AS AMT FROM OZ090MS "
+                                   "WHERE STOC_YYMM = :YYMM AND POST_DATE = :DAY GROUP BY ITEM_CODE, COL_NAME"));
+        q.bind(QStringLiteral("YYMM"), yymm).bind(QStringLiteral("DAY"), day).exec();
+        while (q.next()) {
+            const QString item = q.text(QStringLiteral("ITEM_CODE"));
+            const int col = colFromName(q.text(QStringLiteral("COL_NAME")));
+            const double qty = qtyRound(q.number(QStringLiteral("QTY")));
+            dayNet[item] = qtyRound(dayNet.value(item) + (col >= 0 ? stockSign(col) : 0) * qty);
+            if (col == Put || col == Over) {
+                Flow& f = dayIn[item];
+                f.qty = qtyRound(f.qty + qty);
+                f.amt = amtRound(f.amt + q.number(QStringLiteral("AMT")));
+            }
+        }
+    }
+    QStringList items;
+    for (auto it = endQty.cbegin(); it != endQty.cend(); ++it)
+        if (it.value() != 0.0)
+            items << it.key();
+    for (auto it = dayNet.cbegin(); it != dayNet.cend(); ++it)
+        items << it.key();
+    for (auto it = dayIn.cbegin(); it != dayIn.cend(); ++it)
+        items << it.key();
+    items.sort();
+    items.removeDuplicates();
+
+    // The latest earlier cost of each item, else its last receipt price.
+    QHash<QString, double> earlier;
+    {
+        Query q(db, QStringLiteral("SELECT A.ITEM_CODE, A.STOCK_COST FROM OZ050MS A JOIN ("
+                                   "SELECT ITEM_CODE, MAX(STOCK_DATE) AS LAST_DATE FROM OZ050MS "
+                                   "WHERE STOCK_DATE < :DAY GROUP BY ITEM_CODE) L "
+                                   "ON A.ITEM_CODE = L.ITEM_CODE AND A.STOCK_DATE = L.LAST_DATE"));
+        q.bind(QStringLiteral("DAY"), day).exec();
+        while (q.next())
+            earlier[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("STOCK_COST")));
+    }
+    bool needPrices = false;
+    for (const QString& item : std::as_const(items))
+        needPrices = needPrices || !earlier.contains(item);
+    if (needPrices) {
+        Query q(db, QStringLiteral("SELECT J.ITEM_CODE, SUM(J.QTY) AS QTY, SUM(J.AMT) AS AMT FROM OZ090MS J JOIN ("
+                                   "SELECT ITEM_CODE, MAX(POST_DATE) AS LAST_DATE FROM OZ090MS "
+                                   "WHERE COL_NAME = 'CURR_PUT_QTY' AND POST_DATE < :DAY GROUP BY ITEM_CODE) L "
+                                   "ON J.ITEM_CODE = L.ITEM_CODE AND J.POST_DATE = L.LAST_DATE "
+                                   "WHERE J.COL_NAME = 'CURR_PUT_QTY' GROUP BY J.ITEM_CODE"));
+        q.bind(QStringLiteral("DAY"), day).exec();
+        while (q.next()) {
+            const QString item = q.text(QStringLiteral("ITEM_CODE"));
+            const double qty = qtyRound(q.number(QStringLiteral("QTY")));
+            if (!earlier.contains(item) && qty > 0)
+                earlier[item] = costRound(amtRound(q.number(QStringLiteral("AMT"))) / qty);
+        }
+    }
+
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(items.size()));
+    for (const QString& item : std::as_const(items)) {
+        const double qty = endQty.value(item);
+        const double prevQty = qtyRound(qty - dayNet.value(item));
+        const double prevCost = earlier.value(item);
+        const Flow in = dayIn.value(item);
+        const double divisor = qtyRound(prevQty + in.qty);
+        const double cost = divisor > 0 ? costRound((prevQty * prevCost + in.amt) / divisor) : prevCost;
+        const double amt = qty == 0.0 ? 0.0 : wonRound(qty * cost);
+        rows.push_back({day, item, qty, cost, amt});
+    }
+    Query(db, QStringLiteral("DELETE FROM OZ050MS WHERE STOCK_DATE = :STOCK_DATE"))
+        .bind(QStringLiteral("STOCK_DATE"), day)
+        .exec();
+    insertChunked(db, QStringLiteral("INSERT INTO OZ050MS (STOCK_DATE, ITEM_CODE, STOCK_QTY, STOCK_COST, STOCK_AMT)"), {},
+                  rows);
+    Query(db, QStringLiteral("UPDATE OZ060MS SET CLOS_CHK = 'Y' WHERE CLOS_DATE = :CLOS_DATE"))
+        .bind(QStringLiteral("CLOS_DATE"), day)
+        .exec();
+    return QStringLiteral("Y");
+}
+
+QString closeMonthBody(Database& db, const QString& yymm)
+{
+    ledgerLastMonth(db, LedgerLock::Exclusive);
+    {
+        Query q(db, QStringLiteral("SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :CLOS_YYMM"));
+        q.bind(QStringLiteral("CLOS_YYMM"), yymm).exec();
+        if (q.next() && q.text(QStringLiteral("ORDE_CLOSE")) == QLatin1String("Y"))
+            return monthClosedText(yymm);
+    }
+    const QString last = holdLedgerThrough(db, yymm);
+
+    // Per item over all warehouses: opening, receipts and stock of the month.
+    struct ItemMonth {
+        Flow opening;
+        Flow receipts;
+        double stock = 0;
+    };
+    std::map<QString, ItemMonth> items;
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(OVER_QTY) AS OVER_QTY, SUM(OVER_AMT) AS OVER_AMT, "
+                                   "SUM(CURR_PUT_QTY) AS PUT_QTY, SUM(STOC_QTY) AS STOC_QTY FROM OZ010MS "
+                                   "WHERE STOC_YYMM = :YYMM GROUP BY ITEM_CODE"));
+        q.bind(QStringLiteral("YYMM"), yymm).exec();
+        while (q.next()) {
+            ItemMonth& m = items[q.text(QStringLiteral("ITEM_CODE"))];
+            m.opening = {qtyRound(q.number(QStringLiteral("OVER_QTY"))), amtRound(q.number(QStringLiteral("OVER_AMT")))};
+            m.receipts.qty = qtyRound(q.number(QStringLiteral("PUT_QTY")));
+            m.stock = qtyRound(q.number(QStringLiteral("STOC_QTY")));
+        }
+    }
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(AMT) AS AMT FROM OZ090MS "
+                                   "WHERE STOC_YYMM = :YYMM AND COL_NAME = 'CURR_PUT_QTY' GROUP BY ITEM_CODE"));
+        q.bind(QStringLiteral("YYMM"), yymm).exec();
+        while (q.next()) {
+            const auto it = items.find(q.text(QStringLiteral("ITEM_CODE")));
+            if (it != items.end())
+                it->second.receipts.amt = amtRound(q.number(QStringLiteral("AMT")));
+        }
+    }
+    QHash<QString, double> previousCost;
+    {
+        Query q(db, QStringLiteral("SELECT A.ITEM_CODE, A.COST FROM OZ040MS A JOIN ("
+                                   "SELECT ITEM_CODE, MAX(YYMM) AS LAST_YYMM FROM OZ040MS WHERE YYMM < :YYMM "
+                                   "GROUP BY ITEM_CODE) L ON A.ITEM_CODE = L.ITEM_CODE AND A.YYMM = L.LAST_YYMM"));
+        q.bind(QStringLiteral("YYMM"), yymm).exec();
+        while (q.next())
+            previousCost[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("COST")));
+    }
+
+    QHash<QString, double> cost;
+    std::vector<QVariantList> averages;
+    for (const auto& [item, m] : items) {
+        const double divisor = qtyRound(m.opening.qty + m.receipts.qty);
+        const double c = divisor > 0 ? costRound((m.opening.amt + m.receipts.amt) / divisor) : previousCost.value(item);
+        cost[item] = c;
+        averages.push_back({yymm, item, m.stock, c, m.stock == 0.0 ? 0.0 : wonRound(m.stock * c)});
+    }
+    Query(db, QStringLiteral("DELETE FROM OZ040MS WHERE YYMM = :YYMM")).bind(QStringLiteral("YYMM"), yymm).exec();
+    insertChunked(db, QStringLiteral("INSERT INTO OZ040MS (YYMM, ITEM_CODE, QTY, COST, AMT)"), {}, averages);
+
+    // Every row of the month takes its item's cost; the next month's
+    // carried amount follows the change of the stock amount.
+    std::vector<QVariantList> costed;
+    std::map<Chain, double> amountChange;
+    {
+        Query q(db, QStringLiteral("SELECT STRG_CODE, ITEM_CODE, STOC_QTY, STOC_COST, STOC_AMT FROM OZ010MS "
+                                   "WHERE STOC_YYMM = :YYMM"));
+        q.bind(QStringLiteral("YYMM"), yymm).exec();
+        while (q.next()) {
+            const QString strg = q.text(QStringLiteral("STRG_CODE"));
+            const QString item = q.text(QStringLiteral("ITEM_CODE"));
+            const double qty = qtyRound(q.number(QStringLiteral("STOC_QTY")));
+            const double oldCost = costRound(q.number(QStringLiteral("STOC_COST")));
+            const double oldAmt = amtRound(q.number(QStringLiteral("STOC_AMT")));
+            const double c = cost.value(item);
+            const double amt = qty == 0.0 ? 0.0 : wonRound(qty * c);
+            if (c == oldCost && amt == oldAmt && !q.isNull(QStringLiteral("STOC_COST")))
+                continue;
+            costed.push_back({yymm, strg, item, c, amt});
+            if (amt != oldAmt)
+                amountChange[{strg, item}] = amtRound(amt - oldAmt);
+        }
+    }
+    insertChunked(db, QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE, STOC_COST, STOC_AMT)"),
+                  QStringLiteral(" ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET "
+                                 "STOC_COST = excluded.STOC_COST, STOC_AMT = excluded.STOC_AMT"),
+                  costed);
+    const QString next = nextMonth(yymm);
+    if (!amountChange.empty() && next <= last) {
+        std::vector<QVariantList> carried;
+        Query q(db, QStringLiteral("SELECT STRG_CODE, ITEM_CODE, OVER_AMT FROM OZ010MS WHERE STOC_YYMM = :YYMM"));
+        q.bind(QStringLiteral("YYMM"), next).exec();
+        while (q.next()) {
+            const auto it = amountChange.find({q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))});
+            if (it == amountChange.end())
+                continue;
+            carried.push_back({next, it->first.first, it->first.second,
+                               amtRound(q.number(QStringLiteral("OVER_AMT")) + it->second)});
+        }
+        insertChunked(db, QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE, OVER_AMT)"),
+                      QStringLiteral(" ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET "
+                                     "OVER_AMT = excluded.OVER_AMT"),
+                      carried);
+    }
+    Query(db, QStringLiteral("INSERT INTO OZ030MS (CLOS_YYMM, ORDE_CLOSE) VALUES (:CLOS_YYMM, 'Y') "
+                             "ON CONFLICT (CLOS_YYMM) DO UPDATE SET ORDE_CLOSE = 'Y'"))
+        .bind(QStringLiteral("CLOS_YYMM"), yymm)
+        .exec();
+    return QStringLiteral("Y");
+}
+
+} // namespace
+
+QString resetMonth(Database& db, const QString& yymm)
+{
+    const QString m = yymm.trimmed();
+    if (!isMonth(m))
+        return badInput(QStringLiteral("I_DATE"), yymm);
+    const QString future = futureRefusal(db, m, monthLabel(m));
+    if (!future.isEmpty())
+        return future;
+    return standalone(db, [&] { return resetBody(db, m); });
+}
+
+QString closeDay(Database& db, const QString& day)
+{
+    const QString d = day.trimmed();
+    if (!parseDay(d).isValid())
+        return badInput(QStringLiteral("I_DATE"), day);
+    const QString future = futureRefusal(db, monthOfDay(d), d);
+    if (!future.isEmpty())
+        return future;
+    return standalone(db, [&] { return closeDayBody(db, d); });
+}
+
+QString closeMonth(Database& db, const QString& yymm, const QString& empNo)
+{
+    Q_UNUSED(empNo) // the closing flags keep no employee
+    const QString m = yymm.trimmed();
+    if (!isMonth(m))
+        return badInput(QStringLiteral("I_YYMM"), yymm);
+    const QString future = futureRefusal(db, m, monthLabel(m));
+    if (!future.isEmpty())
+        return future;
+    return standalone(db, [&] { return closeMonthBody(db, m); });
+}
+
+QString endMonth(Database& db, const QString& yymm)
+{
+    const QString m = yymm.trimmed();
+    if (!isMonth(m))
+        return badInput(QStringLiteral("I_YYMM"), yymm);
+    return standalone(db, [&]() -> QString {
+        Query q(db, QStringLiteral("SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :CLOS_YYMM") + forUpdate(db));
+        q.bind(QStringLiteral("CLOS_YYMM"), m).exec();
+        if (!q.next() || q.text(QStringLiteral("ORDE_CLOSE")) != QLatin1String("Y"))
+            return monthLabel(m) + QStringLiteral(" 해당 월은 구매마감이 되지 않았습니다.");
+        Query(db, QStringLiteral("UPDATE OZ030MS SET COMP_CLOSE = 'Y' WHERE CLOS_YYMM = :CLOS_YYMM"))
+            .bind(QStringLiteral("CLOS_YYMM"), m)
+            .exec();
+        return QStringLiteral("Y");
+    });
+}
+
+QStringList rollForward(Database& db, const QString& yymm)
+{
+    const QString target = yymm.trimmed().isEmpty() ? serverMonth(db) : yymm.trimmed();
+    if (!isMonth(target))
+        throw DbError(badInput(QStringLiteral("YYYYMM"), yymm));
+    const QString refusal = futureRefusal(db, target, monthLabel(target));
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
+    return standalone(
+        db,
+        [&] {
+            ledgerLastMonth(db, LedgerLock::Exclusive);
+            return rollTo(db, target);
+        },
+        [](const QStringList&) { return true; });
+}
+
+} // namespace db::procedures

@@ -1,0 +1,253 @@
+// Month reset, day closing with daily costs, month closing with average
+// costs, computing closing.
+
+#include "tst_procedures_fixture.h"
+
+using namespace testsupport;
+using namespace fixture;
+
+namespace {
+
+const QString A = "A0000001";
+const QString B = "B0000002";
+
+QString closeDay(db::Database& d, const QString& day)
+{
+    const QString reset = call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", QString(day).remove('-').left(6)}});
+    if (reset != "Y")
+        return reset;
+    return call(d, "PR_O_DAY_END", {{"I_DATE", day}});
+}
+
+QString closeMonth(db::Database& d, const QString& yymm)
+{
+    return call(d, "PR_O_STOCK_TOTAL_AVERAGE", {{"I_YYMM", yymm}, {"I_EMP_NO", "E0000001"}});
+}
+
+// "qty cost amount" of an item's day cost row, "-" without one.
+QString dayCost(db::Database& d, const QString& day, const QString& item)
+{
+    db::Query q(d, "SELECT STOCK_QTY, STOCK_COST, STOCK_AMT FROM OZ050MS WHERE STOCK_DATE = :D AND ITEM_CODE = :I");
+    q.bind("D", day).bind("I", item).exec();
+    if (!q.next())
+        return "-";
+    return num(q.number("STOCK_QTY")) + " " + num(q.number("STOCK_COST")) + " " + num(q.number("STOCK_AMT"));
+}
+
+QString monthCost(db::Database& d, const QString& yymm, const QString& item)
+{
+    db::Query q(d, "SELECT QTY, COST, AMT FROM OZ040MS WHERE YYMM = :M AND ITEM_CODE = :I");
+    q.bind("M", yymm).bind("I", item).exec();
+    if (!q.next())
+        return "-";
+    return num(q.number("QTY")) + " " + num(q.number("COST")) + " " + num(q.number("AMT"));
+}
+
+QString flag(db::Database& d, const QString& sql, const QString& key)
+{
+    return db::scalar(d, sql, {{"K", key}}).toString();
+}
+
+} // namespace
+
+class TestProcedureClosings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void dayCostWithoutPositiveDivisor();
+    void dayCostStartsFromLastReceiptPrice();
+    void dayClosingCountsStockAtEndOfDay();
+    void closedDayIsRefusedUntilCancelled();
+    void monthAverageKeepsPreviousCost();
+    void computingClosingNeedsPurchasingClosing();
+    void resetCompletesAndRepairsMonth();
+};
+
+// Opening 10 at 100, a receipt of 10 for 2,000, an issue of 5: the day
+// costs move 100 -> 150 -> 150, the month's average cost is 150 for 15
+// pieces worth 2,250, and the next month opens with that value.
+void TestProcedureClosings::workedExample()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    opening(d, "2024-03-01", "310", A, 10, 100);
+    receipt(d, "IN1", "320", "2024-03-02", {{A, 10, 2000}});
+    issue(d, "DE1", "310", "2024-03-03", "1", {{A, 5}}, "2", "2024-03-03");
+    QCOMPARE(call(d, "PR_O_DATE_STOCK_SIL_BATCH", {{"I_SILS_DATE", "2024-03-01"}, {"I_FLAG", "INS"}}), QString("Y"));
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+
+    QCOMPARE(closeDay(d, "2024-03-01"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-02"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-03"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-01", A), "10 100 1000");
+    QCOMPARE(dayCost(d, "2024-03-02", A), "20 150 3000");
+    QCOMPARE(dayCost(d, "2024-03-03", A), "15 150 2250");
+    QCOMPARE(flag(d, "SELECT CLOS_CHK FROM OZ060MS WHERE CLOS_DATE = :K", "2024-03-02"), "Y");
+
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "15 150 2250");
+    QCOMPARE(ledger(d, "202403", "310", A), "OVER_QTY=10 OVER_AMT=1000 CURR_DELI_QTY=5 STOC_QTY=5 STOC_COST=150 STOC_AMT=750");
+    QCOMPARE(ledger(d, "202403", "320", A), "CURR_PUT_QTY=10 STOC_QTY=10 STOC_COST=150 STOC_AMT=1500");
+    QCOMPARE(flag(d, "SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :K", "202403"), "Y");
+
+    QCOMPARE(db::procedures::rollForward(d, "202404"), QStringList({"202404"}));
+    QCOMPARE(ledger(d, "202404", "320", A), "OVER_QTY=10 OVER_AMT=1500 STOC_QTY=10 STOC_COST=150 STOC_AMT=1500");
+    QCOMPARE(differences(d), QStringList());
+
+    // The closed month and days now refuse postings.
+    receipt(d, "IN2", "320", "2024-03-20", {{A, 1, 1}});
+    QCOMPARE(put(d, "IN2"), QString("2024-03 해당 월이 구매마감 되었습니다."));
+    QCOMPARE(deli(d, "DE1", "DEL"), QString("2024-03-03 해당 일자는 마감 완료 되었습니다."));
+    QCOMPARE(closeMonth(d, "202403"), QString("2024-03 해당 월이 구매마감 되었습니다."));
+}
+
+// Without a positive divisor the earlier cost stays; the amount follows
+// the (negative) quantity.
+void TestProcedureClosings::dayCostWithoutPositiveDivisor()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-03-01", {{A, 10, 1500}});
+    issue(d, "DE1", "310", "2024-03-02", "4", {{A, 10}}, QString());
+    issue(d, "DE2", "310", "2024-03-03", "4", {{A, 5}}, QString());
+    receipt(d, "IN2", "310", "2024-03-04", {{A, 2, 400}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+    QCOMPARE(deli(d, "DE2"), QString("Y"));
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    for (const char* day : {"2024-03-01", "2024-03-02", "2024-03-03", "2024-03-04", "2024-03-05"})
+        QCOMPARE(closeDay(d, day), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-01", A), "10 150 1500");
+    QCOMPARE(dayCost(d, "2024-03-02", A), "0 150 0");
+    QCOMPARE(dayCost(d, "2024-03-03", A), "-5 150 -750");
+    QCOMPARE(dayCost(d, "2024-03-04", A), "-3 150 -450");
+    QCOMPARE(dayCost(d, "2024-03-05", A), "-3 150 -450"); // stock, no movement
+}
+
+// An item whose earlier days were never closed starts from its last
+// receipt price; items without stock or movement get no row.
+void TestProcedureClosings::dayCostStartsFromLastReceiptPrice()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-03-01", {{A, 8, 1000}, {B, 4, 40}});
+    issue(d, "DE1", "310", "2024-03-01", "4", {{B, 4}}, QString());
+    issue(d, "DE2", "310", "2024-03-04", "4", {{A, 2}}, QString());
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+    QCOMPARE(deli(d, "DE2"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-04"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-04", A), "6 125 750");
+    QCOMPARE(dayCost(d, "2024-03-04", B), "-");
+}
+
+// The day's stock is the stock at its end over all warehouses: later
+// postings of the month do not count, earlier months carry in.
+void TestProcedureClosings::dayClosingCountsStockAtEndOfDay()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN0", "310", "2024-02-10", {{A, 4, 400}});
+    receipt(d, "IN1", "310", "2024-03-05", {{A, 6, 600}});
+    transfer(d, "MO1", "310", "320", "2024-03-06", "1", {{A, 3}});
+    issue(d, "DE1", "320", "2024-03-20", "4", {{A, 1}}, QString());
+    for (const char* no : {"IN0", "IN1"})
+        QCOMPARE(put(d, no), QString("Y"));
+    QCOMPARE(move(d, "MO1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-04"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-10"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-04", A), "4 100 400");
+    QCOMPARE(dayCost(d, "2024-03-10", A), "10 100 1000");
+}
+
+// A closed day refuses a second closing; once cancelled it is closed again
+// from the stock as it is then, its rows replaced.
+void TestProcedureClosings::closedDayIsRefusedUntilCancelled()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-03-05", {{A, 6, 600}});
+    receipt(d, "IN2", "310", "2024-03-05", {{B, 1, 10}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-05"), QString("Y"));
+    QCOMPARE(call(d, "PR_O_DAY_END", {{"I_DATE", "2024-03-05"}}), QString("2024-03-05 해당 일자는 마감 완료 되었습니다."));
+    QCOMPARE(call(d, "PR_O_DAY_END", {{"I_DATE", "2024-3-5"}}), QString("I_DATE 값이 올바르지 않습니다: '2024-3-5'"));
+
+    exec(d, "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = '2024-03-05'");
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-05"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-05", A), "6 100 600");
+    QCOMPARE(dayCost(d, "2024-03-05", B), "1 10 10");
+    QCOMPARE(db::scalar(d, "SELECT COUNT(*) FROM OZ050MS").toInt(), 2);
+}
+
+// A month without opening stock or receipts keeps the previous month's
+// average cost.
+void TestProcedureClosings::monthAverageKeepsPreviousCost()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-02-05", {{A, 4, 300}});
+    issue(d, "DE1", "310", "2024-02-06", "4", {{A, 4}}, QString());
+    issue(d, "DE2", "310", "2024-03-06", "4", {{A, 2}}, QString());
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+    QCOMPARE(deli(d, "DE2"), QString("Y"));
+    QCOMPARE(closeMonth(d, "202402"), QString("Y"));
+    QCOMPARE(monthCost(d, "202402", A), "0 75 0");
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "-2 75 -150");
+    QCOMPARE(ledger(d, "202403", "310", A), "CURR_DELI_QTY=2 TAGE_DELI_QTY=2 STOC_QTY=-2 STOC_COST=75 STOC_AMT=-150");
+    QCOMPARE(differences(d), QStringList());
+}
+
+void TestProcedureClosings::computingClosingNeedsPurchasingClosing()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    QCOMPARE(call(d, "PR_O_STOCK_END", {{"I_YYMM", "202403"}}), QString("2024-03 해당 월은 구매마감이 되지 않았습니다."));
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(call(d, "PR_O_STOCK_END", {{"I_YYMM", "202403"}}), QString("Y"));
+    QCOMPARE(flag(d, "SELECT ORDE_CLOSE || COMP_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :K", "202403"), "YY");
+    QCOMPARE(call(d, "PR_O_STOCK_END", {{"I_YYMM", "2024-03"}}), QString("I_YYMM 값이 올바르지 않습니다: '2024-03'"));
+}
+
+// The reset rolls the ledger into the month, repairs a carry-over that went
+// wrong and carries the repair on; run again it changes nothing.
+void TestProcedureClosings::resetCompletesAndRepairsMonth()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-01-10", {{A, 10, 100}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y"));
+    QCOMPARE(ledger(d, "202403", "310", A), "OVER_QTY=10 STOC_QTY=10");
+    const QStringList complete = snapshot(d);
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y"));
+    QCOMPARE(snapshot(d), complete);
+
+    // A carry-over damaged by hand, and a row missing altogether.
+    receipt(d, "IN2", "320", "2024-01-10", {{B, 3, 30}});
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    exec(d, "UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :A", {{"A", A}});
+    exec(d, "DELETE FROM OZ010MS WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B", {{"B", B}});
+    QCOMPARE(differences(d).size(), 4);
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("Y"));
+    QCOMPARE(differences(d), QStringList());
+    QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
+
+    // A repair that would change a purchasing-closed month is refused.
+    exec(d, "UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM IN ('202402', '202403') AND ITEM_CODE = :A",
+         {{"A", A}});
+    exec(d, "INSERT INTO OZ030MS (CLOS_YYMM, ORDE_CLOSE) VALUES ('202403', 'Y')");
+    const QStringList damaged = snapshot(d);
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("2024-03 해당 월이 구매마감 되었습니다."));
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y")); // March agrees with February
+    QCOMPARE(snapshot(d), damaged);
+}
+
+QTEST_GUILESS_MAIN(TestProcedureClosings)
+#include "tst_procedures_closings.moc"
