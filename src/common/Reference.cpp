@@ -120,40 +120,45 @@ Lookup businessSite()
             {QStringLiteral("영업장코드"), QStringLiteral("영업장명")}};
 }
 
+namespace {
+
+// "(SELECT <name> FROM <table> WHERE <key> = <alias>.<column>) <as>"
+QString decode(const QString& select, const QString& column, const QString& alias, const QString& table)
+{
+    return QStringLiteral("(%1 = %2.%3) %4").arg(select, checked(table), checked(column), aliasOr(alias, column));
+}
+
+} // namespace
+
 QString decodeCommonCode(const QString& group, const QString& column, const QString& alias, const QString& table)
 {
-    return QStringLiteral("(SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = '%1' AND DETAIL = %2.%3) %4")
-        .arg(checked(group), checked(table), checked(column), aliasOr(alias, column));
+    return decode(QStringLiteral("SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = '%1' AND DETAIL").arg(checked(group)),
+                  column, alias, table);
 }
 
 QString decodeVendor(const QString& column, const QString& alias, const QString& table)
 {
-    return QStringLiteral("(SELECT C_NAME FROM VA050MS WHERE C_CODE = %1.%2) %3")
-        .arg(checked(table), checked(column), aliasOr(alias, column));
+    return decode(QStringLiteral("SELECT C_NAME FROM VA050MS WHERE C_CODE"), column, alias, table);
 }
 
 QString decodeEmployee(const QString& column, const QString& alias, const QString& table)
 {
-    return QStringLiteral("(SELECT EMP_K_NAME FROM QA010MS WHERE EMP_NO = %1.%2) %3")
-        .arg(checked(table), checked(column), aliasOr(alias, column));
+    return decode(QStringLiteral("SELECT EMP_K_NAME FROM QA010MS WHERE EMP_NO"), column, alias, table);
 }
 
 QString decodeDepartment(const QString& column, const QString& alias, const QString& table)
 {
-    return QStringLiteral("(SELECT AFF_DEPT_NAME FROM QA160MS WHERE AFF_DEPT_CODE = %1.%2) %3")
-        .arg(checked(table), checked(column), aliasOr(alias, column));
+    return decode(QStringLiteral("SELECT AFF_DEPT_NAME FROM QA160MS WHERE AFF_DEPT_CODE"), column, alias, table);
 }
 
 QString decodeAccount(const QString& column, const QString& alias, const QString& table)
 {
-    return QStringLiteral("(SELECT ACCT_NAME FROM VA020MS WHERE ACCT_CODE = %1.%2) %3")
-        .arg(checked(table), checked(column), aliasOr(alias, column));
+    return decode(QStringLiteral("SELECT ACCT_NAME FROM VA020MS WHERE ACCT_CODE"), column, alias, table);
 }
 
 QString decodeBusinessSite(const QString& column, const QString& alias, const QString& table)
 {
-    return QStringLiteral("(SELECT UPJANG_NAME FROM JA010MS WHERE UPJANG_CODE = %1.%2) %3")
-        .arg(checked(table), checked(column), aliasOr(alias, column));
+    return decode(QStringLiteral("SELECT UPJANG_NAME FROM JA010MS WHERE UPJANG_CODE"), column, alias, table);
 }
 
 QString databaseLabel(db::Database& db, const QString& databaseUser)
