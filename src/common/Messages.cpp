@@ -1,31 +1,94 @@
 #include "common/Messages.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
 
 namespace {
+
+// Texts of the system break their lines with carriage returns ("\r\r").
+QString boxText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool askYesNo(const QString& caption, const QString& text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), caption, boxText(text),
+                                 QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
 
 class BoxService : public MessageService {
 public:
     void information(const QString& text) override
     {
-        QMessageBox::information(QApplication::activeWindow(), applicationTitle(), text);
+        QMessageBox::information(QApplication::activeWindow(), applicationTitle(), boxText(text));
     }
     void error(const QString& text) override
     {
-        QMessageBox::critical(QApplication::activeWindow(), applicationTitle(), text);
+        QMessageBox::critical(QApplication::activeWindow(), applicationTitle(), boxText(text));
     }
     bool question(const QString& text) override
     {
-        return QMessageBox::question(QApplication::activeWindow(), applicationTitle(), text,
-                                     QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+        return askYesNo(applicationTitle(), text);
+    }
+    bool captionedQuestion(const QString& caption, const QString& text) override
+    {
+        return askYesNo(caption, text);
+    }
+    void captionedError(const QString& caption, const QString& text) override
+    {
+        QMessageBox::critical(QApplication::activeWindow(), caption, boxText(text));
     }
 };
 
 MessageService* g_service = nullptr;
 
 } // namespace
+
+bool MessageService::captionedQuestion(const QString&, const QString& text)
+{
+    return question(text);
+}
+
+void MessageService::captionedError(const QString&, const QString& text)
+{
+    error(text);
+}
+
+QString MessageService::saveFileName(QWidget* owner, const QString& proposedName, const QString& filter)
+{
+    // The caller asks about an existing file itself.
+    return QFileDialog::getSaveFileName(owner, QString(), proposedName, FileDialogFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool MessageService::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString FileDialogFilter(const QString& pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        const QString masks = parts.at(i + 1).trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The description usually names the masks already: "Excel 파일(*.xls)".
+        const QString named = QLatin1Char('(') + masks + QLatin1Char(')');
+        if (description.endsWith(named))
+            description.chop(named.size());
+        filters << description.trimmed() + QLatin1Char(' ') + named;
+    }
+    return filters.join(QStringLiteral(";;"));
+}
 
 QString applicationTitle()
 {

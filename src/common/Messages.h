@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Application title: the caption of every message box.
 QString applicationTitle();
 
@@ -13,6 +15,23 @@ public:
     virtual void information(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
     virtual bool question(const QString& text) = 0; // true for Yes
+
+    // A Yes/No question or a stop box under a caption of its own instead of
+    // the application title ("덮어쓰기", "저장오류"). A service that does not
+    // care about captions gets them as question() and error().
+    virtual bool captionedQuestion(const QString& caption, const QString& text);
+    virtual void captionedError(const QString& caption, const QString& text);
+
+    // The save-file dialog, owned by `owner`: the file name preset to
+    // `proposedName`, the filters written as "description|mask" pairs
+    // ("Excel 파일(*.xls)|*.xls"). Answers the chosen path, "" when
+    // cancelled. The dialog does not ask about existing files; the caller
+    // does.
+    virtual QString saveFileName(QWidget* owner, const QString& proposedName, const QString& filter);
+
+    // Opens a file with the program the desktop associates with it. False
+    // when nothing could be started.
+    virtual bool openDocument(const QString& path);
 };
 
 // The service in use; the default shows modal Qt message boxes.
@@ -23,3 +42,7 @@ void setMessageService(MessageService* service);
 void ShowInfoMsg(const QString& text);
 void ShowErrorMsg(const QString& text);
 bool AskYesNo(const QString& text);
+
+// "Excel 파일(*.xls)|*.xls|모든 파일(*.*)|*.*" as file dialog filters:
+// "Excel 파일 (*.xls);;모든 파일 (*.*)".
+QString FileDialogFilter(const QString& pairs);

@@ -1,5 +1,6 @@
 #include "framework/ZOI010.h"
 
+#include "framework/EntryControls.h"
 #include "framework/Errors.h"
 
 #include "common/Session.h"
@@ -25,42 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kEnterColour(0xff, 0xff, 0xc0); // the yellow of a focused field
-
-// Controls that take part in the focus colours and the Enter/arrow keys.
-bool isEntryControl(QWidget* w)
-{
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        // The editors inside combo boxes, spin boxes and grids belong to
-        // their owner.
-        QWidget* p = le->parentWidget();
-        for (int i = 0; p && i < 3; ++i, p = p->parentWidget())
-            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p))
-                return false;
-        return true;
-    }
-    return qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
-        || qobject_cast<QAbstractSpinBox*>(w);
-}
-
-bool isGrid(QWidget* w)
-{
-    return qobject_cast<QAbstractItemView*>(w) != nullptr && !qobject_cast<QComboBox*>(w->parentWidget());
-}
-
-bool isReadOnly(QWidget* w)
-{
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return le->isReadOnly();
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
-        return pe->isReadOnly();
-    if (auto* te = qobject_cast<QTextEdit*>(w))
-        return te->isReadOnly();
-    if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
-        return sb->isReadOnly();
-    return false;
-}
 
 QToolButton* navButton(QWidget* parent, const QString& name, const QString& hint, Qt::ArrowType arrow, bool edge)
 {
@@ -194,7 +159,7 @@ bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         auto* w = static_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !isEntryControl(w))
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !entrycontrols::isEntryControl(w))
             break;
         if (event->type() == QEvent::FocusIn)
             RunAction([&] { glOnEnterEvent(w); });
@@ -206,9 +171,9 @@ bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
         auto* w = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         bool used = false;
-        if (isGrid(w))
+        if (entrycontrols::isGrid(w))
             RunAction([&] { used = glOnKeyDown(w, key); });
-        else if (isEntryControl(w))
+        else if (entrycontrols::isEntryControl(w))
             RunAction([&] { used = glOnKeyDown(w, key) || glOnKeyPress(w, key); });
         if (used)
             return true;
@@ -220,30 +185,14 @@ bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
     return TfrmZZI010::eventFilter(watched, event);
 }
 
-void TfrmZOI010::paint(QWidget* w, bool entering)
-{
-    QPalette pal = w->palette();
-    QColor colour;
-    if (qobject_cast<QComboBox*>(w))
-        colour = entering ? kEnterColour : palette().color(QPalette::Base);
-    else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)
-             || qobject_cast<QAbstractSpinBox*>(w))
-        colour = isReadOnly(w) ? palette().color(QPalette::Button)
-                               : (entering ? kEnterColour : palette().color(QPalette::Base));
-    else
-        return;
-    pal.setColor(QPalette::Base, colour);
-    w->setPalette(pal);
-}
-
 void TfrmZOI010::glOnEnterEvent(QWidget* sender)
 {
-    paint(sender, true);
+    entrycontrols::paintFocus(this, sender, true);
 }
 
 void TfrmZOI010::glOnExitEvent(QWidget* sender)
 {
-    paint(sender, false);
+    entrycontrols::paintFocus(this, sender, false);
     const CodeField field = codeFieldOf(sender);
     auto* code = qobject_cast<QLineEdit*>(sender);
     if (!field.button || !code || !Editing() || code->isReadOnly() || !field.button->isEnabled())
@@ -266,7 +215,7 @@ bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
             return true;
         }
     }
-    if (isGrid(sender)) {
+    if (entrycontrols::isGrid(sender)) {
         // The bound list: Enter edits, Delete deletes; arrows stay the grid's.
         if (sender != m_list.data())
             return false;
@@ -280,46 +229,18 @@ bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
         }
         return false;
     }
-    const bool combo = qobject_cast<QComboBox*>(sender) != nullptr;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FocusNext(sender, true);
-        return true;
-    case Qt::Key_Down:
-        if (combo)
-            return false;
-        FocusNext(sender, true);
-        return true;
-    case Qt::Key_Up:
-        if (combo)
-            return false;
-        FocusNext(sender, false);
-        return true;
-    default:
-        return false;
-    }
+    return entrycontrols::moveFocusKey(this, sender, event);
 }
 
 bool TfrmZOI010::glOnKeyPress(QWidget*, QKeyEvent* event)
 {
     // Enter never beeps nor breaks a line in the hooked controls.
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return entrycontrols::swallowsEnter(event);
 }
 
 void TfrmZOI010::FocusNext(QWidget* from, bool forward)
 {
-    QWidget* w = from;
-    for (int guard = 0; guard < 2000; ++guard) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
-            return;
-        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()
-            && !w->focusProxy()) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
+    entrycontrols::focusNext(this, from, forward);
 }
 
 void TfrmZOI010::glEnabledCheck()

@@ -148,5 +148,4 @@ private:
 
     void hookTree(QWidget* root);
     void hook(QWidget* w);
-    void paint(QWidget* w, bool entering);
 };

@@ -9,6 +9,11 @@ namespace testsupport {
 
 // Installs itself as the message service while it lives: records every text
 // and answers questions from a queue (then with `defaultAnswer`).
+//
+// Captioned boxes are recorded like the others (questions, errors) and their
+// captions in `captions`. The save-file dialog records the proposed name and
+// the filter and answers from `savePaths` (then "", a cancelled dialog);
+// opened documents are recorded in `opened`.
 class RecordingMessages : public MessageService {
 public:
     RecordingMessages() { setMessageService(this); }
@@ -21,14 +26,50 @@ public:
         questions << text;
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     }
+    bool captionedQuestion(const QString& caption, const QString& text) override
+    {
+        captions << caption;
+        return question(text);
+    }
+    void captionedError(const QString& caption, const QString& text) override
+    {
+        captions << caption;
+        error(text);
+    }
+    QString saveFileName(QWidget*, const QString& proposedName, const QString& filter) override
+    {
+        proposedNames << proposedName;
+        saveFilters << filter;
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+    bool openDocument(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
 
-    void clear() { infos.clear(); errors.clear(); questions.clear(); }
+    void clear()
+    {
+        infos.clear();
+        errors.clear();
+        questions.clear();
+        captions.clear();
+        proposedNames.clear();
+        saveFilters.clear();
+        opened.clear();
+    }
 
     QStringList infos;
     QStringList errors;
     QStringList questions;
     QList<bool> answers;
     bool defaultAnswer = true;
+
+    QStringList captions;
+    QStringList savePaths;
+    QStringList proposedNames;
+    QStringList saveFilters;
+    QStringList opened;
 };
 
 } // namespace testsupport
