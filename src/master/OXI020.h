@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/ZOI010.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class TClientDataSet;
+class TDataMapper;
+class TRealDBGrid;
+
+// 품목분류코드 등록: the three-level item class tree (major 1 character,
+// middle 3, minor 5; a child's code begins with its parent's).
+class TfrmOXI020 : public TfrmZOI010 {
+    Q_OBJECT
+
+public:
+    explicit TfrmOXI020(QWidget* parent = nullptr);
+
+    // Search
+    QLineEdit* edtDivide_code;
+    QLineEdit* edtDivide_name;
+
+    // The tree and the list
+    QTreeWidget* trvGubun;
+    QPushButton* btnCollapseAll; // 전체닫기
+    QPushButton* btnExpandAll;   // 전체열기
+    QPushButton* btnRedraw;      // 다시그리기
+    TClientDataSet* cdsOX030MS;
+    TRealDBGrid* RealDBGrid;
+
+    // Input
+    QComboBox* cboGubun;
+    QLineEdit* edtDIVIDE_CODE;
+    QLineEdit* edtDIVIDE_NAME;
+    QLineEdit* edtPARENT_CODE;
+    QLineEdit* edtDIVIDE_NO;
+    QLabel* lblLength;
+
+    // Draws the tree from the class view, keeping the selected class.
+    void DrawTree();
+
+protected:
+    void glSelect() override;
+    void glInsert() override;
+    void glEdit() override;
+    void glSave() override;
+    void glCancel() override;
+    void glDelete() override;
+    void glOnExitEvent(QWidget* sender) override;
+
+private:
+    void buildSearch();
+    void buildDisplay();
+    void buildInput();
+    void trvGubunChange();
+    // The hint of the code length for the chosen level.
+    void SetLengthHint();
+    // Lists classes, from the first or (after a save) from the current one;
+    // the statement is kept to list again.
+    void ListClasses(const QString& sql, const QVariantHash& params, bool keepCurrent = false);
+    QString SelectedNode() const;
+
+    TDataMapper* m_map;
+    QString m_listSql;
+    QVariantHash m_listParams;
+    QString m_oldDivideCode;
+};

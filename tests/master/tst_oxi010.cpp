@@ -1,0 +1,466 @@
+#include "RecordingMessages.h"
+#include "TestDatabase.h"
+
+#include "common/PopupBtn.h"
+#include "common/PopupWnd.h"
+#include "common/Session.h"
+#include "database/Database.h"
+#include "database/DemoData.h"
+#include "database/Query.h"
+#include "framework/GridExport.h"
+#include "master/OXI010.h"
+#include "shell/O0Main.h"
+#include "toolkit/ClientDataSet.h"
+#include "toolkit/DBGrid.h"
+#include "toolkit/NumEdit.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+QVariant scalar(const QString& sql, const QVariantHash& params = {})
+{
+    return db::scalar(db::dbsDB(), sql, params);
+}
+
+int itemCount(const QString& prefix = {})
+{
+    return scalar("SELECT COUNT(*) FROM OX010MS WHERE ITEM_CODE LIKE :P || '%'", {{"P", prefix}}).toInt();
+}
+
+// One item as stored, column by column.
+QVariantHash itemRow(const QString& code)
+{
+    db::Query q(db::dbsDB(), "SELECT * FROM OX010MS WHERE ITEM_CODE = :ITEM_CODE");
+    q.bind("ITEM_CODE", code).exec();
+    QVariantHash row;
+    if (q.next())
+        for (const QString& f : q.fieldNames())
+            row.insert(f, q.value(f));
+    return row;
+}
+
+void choose(QComboBox* box, const QString& code)
+{
+    const int at = box->findData(code);
+    QVERIFY2(at >= 0, qPrintable(code));
+    box->setCurrentIndex(at);
+}
+
+} // namespace
+
+class TestOXI010 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void itemCodesFollowTheClassMaximum();
+    void editKeepsCodeClassAndConsignment();
+    void saveRefusals_data();
+    void saveRefusals();
+    void fullClassRefusesNewItem();
+    void numbersCorrectedOnLeaving_data();
+    void numbersCorrectedOnLeaving();
+    void classFilterCascade();
+    void classLookupStandsInForTheCode();
+    void historyShowsLastFiveReceipts();
+    void excelExportsTheItemList();
+    void dockedScreenPicture();
+
+private:
+    void addItem(const QString& name);
+
+    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<TfrmOXI010> m_w;
+};
+
+void TestOXI010::initTestCase()
+{
+    m_t = std::make_unique<TestDatabase>();
+    db::loadDemoData(m_t->db());
+    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
+    gEmpNo = "P1001";
+    gLocalIP = "10.1.2.3";
+    gUserName = "김자재";
+}
+
+void TestOXI010::cleanupTestCase()
+{
+    db::dbsDB().close();
+    m_t.reset();
+}
+
+void TestOXI010::init()
+{
+    m_messages = std::make_unique<RecordingMessages>();
+    m_w = std::make_unique<TfrmOXI010>();
+    m_w->resize(1280, 760);
+    m_w->show();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+}
+
+void TestOXI010::cleanup()
+{
+    m_w.reset();
+    m_messages.reset();
+    TfrmPopupWnd::ExecHook = nullptr;
+}
+
+// F4, the fields a new item needs, F2.
+void TestOXI010::addItem(const QString& name)
+{
+    TfrmOXI010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_CODE);
+    w.edtITEM_NAME->setText(name);
+    w.edtGUMAE_UNIT->setText("BX");
+    w.edtSOOBUL_UNIT->setText("EA");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_NAME"), name); // the new item is current
+}
+
+void TestOXI010::itemCodesFollowTheClassMaximum()
+{
+    TfrmOXI010& w = *m_w;
+    db::dbsDB().exec("DELETE FROM OX010MS WHERE DIVIDE_CODE = '10101'");
+    choose(w.ComboBox1, "1");
+    choose(w.ComboBox2, "101");
+    choose(w.ComboBox3, "10101");
+
+    addItem("샴푸 50ml");
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), QString("10101001"));
+    addItem("린스 50ml");
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), QString("10101002"));
+    QCOMPARE(w.RecordCount, 2); // the list keeps the class filter
+
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10101001"));
+    QTest::keyClick(&w, Qt::Key_F9);
+    QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
+    QCOMPARE(w.RecordCount, 1);
+    // The highest number decides, not the gap.
+    addItem("바디워시 50ml");
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), QString("10101003"));
+    QCOMPARE(itemCount("10101"), 2);
+
+    // What every new item carries.
+    const QVariantHash row = itemRow("10101003");
+    const QVariantHash expected = {
+        {"ITEM_NAME", "바디워시 50ml"}, {"DIVIDE_CODE", "10101"}, {"GUMAE_UNIT", "BX"}, {"SOOBUL_UNIT", "EA"},
+        {"SUTAK_YN", "N"},             {"TAX_GUBUN", "1"},      {"SOOBUL_YN", "Y"},   {"SOMO_JAEGO_YN", "N"},
+        {"ABC_GUBUN", "B"},            {"FIXED_PRU_GUBUN", "1"}, {"USE_YN", "Y"},     {"PROD_ITEM", "0"},
+        {"U_EMP_NO", "P1001"},         {"U_IP", "10.1.2.3"},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(row.value(it.key()).toString(), it.value().toString());
+    QCOMPARE(row.value("COST_AMT").toDouble(), 0.0);
+    QCOMPARE(row.value("LIMIT_STOCK").toDouble(), 0.0);
+    QCOMPARE(row.value("CHANGE_QTY").toDouble(), 1.0);
+    QCOMPARE(row.value("LEAD_TIME").toDouble(), 0.0);
+    QVERIFY(!row.value("U_DATE").toString().isEmpty());
+}
+
+void TestOXI010::editKeepsCodeClassAndConsignment()
+{
+    TfrmOXI010& w = *m_w;
+    db::dbsDB().exec("UPDATE OX010MS SET COST_AMT = 1500, LIMIT_STOCK = 30, SUTAK_YN = 'Y' WHERE ITEM_CODE = '10201002'");
+    const QVariantHash before = itemRow("10201002");
+    w.edtItem_code->setText("10201002");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 1);
+
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(w.edtDIVIDE_CODE->isReadOnly());
+    QVERIFY(!w.pbtnDIVIDE_CODE->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w.edtITEM_NAME);
+    w.edtITEM_NAME->setText("식기세척기 린스(저자극)");
+    w.edtCHANGE_QTY->setText("2.5");
+    w.chkUSE_YN->click();
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+    QVERIFY(!w.edtDIVIDE_CODE->isReadOnly() && w.pbtnDIVIDE_CODE->isEnabledTo(w.panInput));
+
+    // Only what was edited changed, and the two values every save forces.
+    QVariantHash after = itemRow("10201002");
+    QCOMPARE(after.value("ITEM_NAME").toString(), QString("식기세척기 린스(저자극)"));
+    QCOMPARE(after.value("USE_YN").toString(), QString("N"));
+    QCOMPARE(after.value("CHANGE_QTY").toDouble(), 2.5);
+    QCOMPARE(after.value("COST_AMT").toDouble(), 0.0);
+    QCOMPARE(after.value("LIMIT_STOCK").toDouble(), 0.0);
+    for (const char* changed : {"ITEM_NAME", "USE_YN", "CHANGE_QTY", "COST_AMT", "LIMIT_STOCK", "U_DATE", "U_EMP_NO", "U_IP"})
+        after.remove(changed);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key()));
+    QCOMPARE(w.RealDBGrid->cellText(0, w.RealDBGrid->columnOfField("USE_YN")), QString("N"));
+
+    // The record shows the box ticked again; unticking puts the item back in use.
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(w.chkUSE_YN->isChecked());
+    w.chkUSE_YN->click();
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(itemRow("10201002").value("USE_YN").toString(), QString("Y"));
+}
+
+void TestOXI010::saveRefusals_data()
+{
+    QTest::addColumn<QString>("divide");
+    QTest::addColumn<QString>("purchaseUnit");
+    QTest::addColumn<QString>("stockUnit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString exactClass = "유형분류를 정확히 입력하세요";
+    QTest::newRow("no class") << "" << "" << "" << "" << exactClass << "edtDIVIDE_CODE";
+    QTest::newRow("middle class") << "101" << "BX" << "EA" << "비누" << exactClass << "edtDIVIDE_CODE";
+    QTest::newRow("unknown minor class") << "10109" << "BX" << "EA" << "비누" << exactClass << "edtDIVIDE_CODE";
+    QTest::newRow("no purchase unit") << "10101" << "" << "" << "비누" << "구매단위는 반드시 입력하세요" << "edtGUMAE_UNIT";
+    QTest::newRow("no stock unit") << "10101" << "BX" << "" << "비누" << "수불단위는 반드시 입력하세요" << "edtSOOBUL_UNIT";
+    QTest::newRow("no name") << "10101" << "BX" << "EA" << "" << "품목명은 반드시 입력하세요" << "edtITEM_NAME";
+}
+
+void TestOXI010::saveRefusals()
+{
+    QFETCH(QString, divide);
+    QFETCH(QString, purchaseUnit);
+    QFETCH(QString, stockUnit);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    TfrmOXI010& w = *m_w;
+    const int items = itemCount();
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.edtDIVIDE_CODE->setText(divide);
+    w.edtGUMAE_UNIT->setText(purchaseUnit);
+    w.edtSOOBUL_UNIT->setText(stockUnit);
+    w.edtITEM_NAME->setText(name);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList{message});
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QCOMPARE(itemCount(), items);
+}
+
+void TestOXI010::fullClassRefusesNewItem()
+{
+    TfrmOXI010& w = *m_w;
+    db::dbsDB().exec("INSERT INTO OX010MS (ITEM_CODE, ITEM_NAME, DIVIDE_CODE) VALUES ('10102999', '마지막 번호', '10102')");
+    const int items = itemCount("10102");
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.edtDIVIDE_CODE->setText("10102");
+    w.edtITEM_NAME->setText("행주");
+    w.edtGUMAE_UNIT->setText("PK");
+    w.edtSOOBUL_UNIT->setText("EA");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->infos,
+             QStringList{"유형분류 10102에는 더 이상 품목을 등록할 수 없습니다. 한 유형분류의 품목코드는 999번까지입니다."});
+    QVERIFY(m_messages->errors.isEmpty());
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QVERIFY(!db::dbsDB().inTransaction());
+    QCOMPARE(itemCount("10102"), items);
+    db::dbsDB().exec("DELETE FROM OX010MS WHERE ITEM_CODE = '10102999'");
+}
+
+void TestOXI010::numbersCorrectedOnLeaving_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<double>("value");
+    QTest::newRow("conversion 0") << "edtCHANGE_QTY" << "0" << "입력 값은 1 보다 작을 수 없습니다." << 1.0;
+    QTest::newRow("conversion empty") << "edtCHANGE_QTY" << "" << "" << 1.0;
+    QTest::newRow("conversion 0.5") << "edtCHANGE_QTY" << "0.5" << "입력 값은 1 보다 작을 수 없습니다." << 1.0;
+    QTest::newRow("lead time -3") << "edtLEAD_TIME" << "-3" << "입력 값은 0 보다 작을 수 없습니다." << 0.0;
+    QTest::newRow("lead time empty") << "edtLEAD_TIME" << "" << "" << 0.0;
+    QTest::newRow("lead time 7") << "edtLEAD_TIME" << "7" << "" << 7.0;
+}
+
+void TestOXI010::numbersCorrectedOnLeaving()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(double, value);
+    TfrmOXI010& w = *m_w;
+    auto* edit = w.findChild<TwNumEdit*>(field);
+    QTest::keyClick(&w, Qt::Key_F4);
+    edit->setFocus();
+    edit->setText(typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget() != edit);
+    QCOMPARE(m_messages->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(edit->Value(), value);
+    QCOMPARE(w.cdsOX010MS->AsFloat(field.mid(3)), value);
+
+    // F2 while still in the field corrects it the same way and stops.
+    m_messages->clear();
+    edit->setFocus();
+    edit->setText(typed);
+    w.edtDIVIDE_CODE->setText("10101");
+    w.edtITEM_NAME->setText("시험");
+    w.edtGUMAE_UNIT->setText("EA");
+    w.edtSOOBUL_UNIT->setText("EA");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(w.EditState, int(error.isEmpty() ? TfrmZOI010::esBrowse : TfrmZOI010::esInsert));
+    if (error.isEmpty())
+        QCOMPARE(itemRow(w.cdsOX010MS->AsString("ITEM_CODE")).value(field.mid(3)).toDouble(), value);
+}
+
+void TestOXI010::classFilterCascade()
+{
+    TfrmOXI010& w = *m_w;
+    const int majors = scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt();
+    QCOMPARE(w.ComboBox1->count(), 1 + majors);
+    QCOMPARE(w.ComboBox1->itemText(0), QString("전체"));
+    QCOMPARE(w.ComboBox1->itemText(1), QString("1 : 소모품"));
+    QCOMPARE(w.ComboBox2->count(), 1);
+
+    // Codes longer than one character: the code before " : " filters.
+    choose(w.ComboBox1, "L");
+    QVERIFY(w.ComboBox2->findText("LL1 : 농산물") > 0);
+    choose(w.ComboBox2, "LL1");
+    QCOMPARE(w.ComboBox3->itemText(1).left(8), QString("LL101 : "));
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(w.RecordCount > 0);
+    QCOMPARE(w.RecordCount, itemCount("LL1"));
+    for (int r = 0; r < w.cdsOX010MS->RecordCount(); ++r)
+        QVERIFY(w.cdsOX010MS->ValueAt(r, "ITEM_CODE").toString().startsWith("LL1"));
+
+    // Another major class resets both lower boxes; the major alone filters.
+    choose(w.ComboBox1, "1");
+    QCOMPARE(w.ComboBox2->currentText(), QString("전체"));
+    QCOMPARE(w.ComboBox3->count(), 1);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, itemCount("1"));
+
+    // A new item starts in the minor class of the filter.
+    choose(w.ComboBox2, "102");
+    choose(w.ComboBox3, "10202");
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("10202"));
+    QCOMPARE(w.edtDIVIDE_CODE_NM->text(), QString("일회용품/포장재"));
+    QVERIFY(w.rdoFIXED_PRU_GUBUN1->isChecked() && w.chkSOOBUL_YN->isChecked() && !w.chkUSE_YN->isChecked());
+    QCOMPARE(w.edtCHANGE_QTY->Value(), 1.0);
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(w.StatusMsg(), QString("작업이 취소 되었습니다."));
+    QCOMPARE(w.cdsOX010MS->RecordCount(), w.RecordCount);
+}
+
+void TestOXI010::classLookupStandsInForTheCode()
+{
+    TfrmOXI010& w = *m_w;
+    int shown = 0;
+    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& popup) {
+        ++shown;
+        popup.Cancel();
+    };
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.edtDIVIDE_CODE->setText("10202");
+    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
+    QCOMPARE(w.edtDIVIDE_CODE_NM->text(), QString("일회용품/포장재"));
+    QCOMPARE(w.edtITEM_CODE->text(), QString("10202"));
+    // Middle classes are not offered: "102" alone is no unique minor class.
+    w.edtDIVIDE_CODE->setFocus();
+    w.edtDIVIDE_CODE->setText("102");
+    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
+    QCOMPARE(shown, 1);
+    // Emptied: class, name and the stand-in code go.
+    w.edtDIVIDE_CODE->setFocus();
+    w.edtDIVIDE_CODE->clear();
+    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
+    QVERIFY(w.edtDIVIDE_CODE_NM->text().isEmpty() && w.edtITEM_CODE->text().isEmpty());
+    // A unit typed and left is filled with its name.
+    w.edtGUMAE_UNIT->setFocus();
+    w.edtGUMAE_UNIT->setText("K");
+    QTest::keyClick(w.edtGUMAE_UNIT, Qt::Key_Return);
+    QCOMPARE(w.edtGUMAE_UNIT->text(), QString("KG"));
+    QCOMPARE(w.edtGUMAE_UNIT_NM->text(), QString("KG"));
+    QCOMPARE(w.cdsOX010MS->AsString("GUMAE_UNIT"), QString("KG"));
+}
+
+void TestOXI010::historyShowsLastFiveReceipts()
+{
+    TfrmOXI010& w = *m_w;
+    db::dbsDB().exec("DELETE FROM OC010DT WHERE ITEM_CODE IN ('10201001', '10201003')");
+    for (int i = 1; i <= 6; ++i)
+        db::Query(db::dbsDB(), "INSERT INTO OC010DT (INSP_DATE, C_CODE, INSP_NUM, INSP_SEQ, INSP_NO, ITEM_CODE, COST_AMT)"
+                               " VALUES (:D, :C, 1, 1, :NO, '10201003', :AMT)")
+            .bind("D", QString("2024-03-%1").arg(i, 2, 10, QLatin1Char('0')))
+            .bind("C", i % 2 ? "V00012" : "V00018")
+            .bind("NO", QString("IN202403%1").arg(i, 4, 10, QLatin1Char('0')))
+            .bind("AMT", 10000 + 250 * i)
+            .exec();
+    w.edtItem_code->setText("1020100");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201003"));
+    QCOMPARE(w.cdsHistory->RecordCount(), 5);
+    QCOMPARE(w.rdgHistory->cellText(0, 0), QString("2024-03-06"));
+    QCOMPARE(w.rdgHistory->cellText(4, 0), QString("2024-03-02"));
+    QCOMPARE(w.rdgHistory->cellText(0, 2),
+             scalar("SELECT C_NAME FROM VA050MS WHERE C_CODE = 'V00018'").toString());
+    QCOMPARE(w.rdgHistory->cellText(0, 3), QString("11,500"));
+    QVERIFY(w.rdgHistory->isColumnHidden(1));
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201001"));
+    QCOMPARE(w.cdsHistory->RecordCount(), 0);
+}
+
+void TestOXI010::excelExportsTheItemList()
+{
+    TfrmOXI010& w = *m_w;
+    w.edtItem_code->setText("10302");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QTemporaryDir dir;
+    m_messages->savePaths = {dir.filePath("items")};
+    m_messages->defaultAnswer = false; // do not open it
+    w.bbtExcel->click();
+    QCOMPARE(m_messages->proposedNames, QStringList{"OXI010"});
+    QFile file(dir.filePath("items.xls"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray sheet = file.readAll();
+    QBuffer buffer;
+    TBiffWriter encoder(buffer);
+    QVERIFY(sheet.contains(encoder.Encode("품목코드등록 - 품목 리스트")));
+    QVERIFY(sheet.contains(encoder.Encode(w.cdsOX010MS->AsString("ITEM_NAME"))));
+}
+
+// Opens the screen from the program table, docked, with the demo data, and
+// when PURCHASING_SCREENSHOTS names a folder saves a picture there.
+void TestOXI010::dockedScreenPicture()
+{
+    m_w.reset();
+    TfrmO0Main main("PURCHASING", "purch");
+    main.setLauncherServerName("none-for-this-test");
+    main.resize(1280, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.OpenProgram("품목코드등록", "OXI010"));
+    auto* w = main.findChild<TfrmOXI010*>();
+    QVERIFY(w);
+    choose(w->ComboBox1, "1");
+    w->bbtSearch->click();
+    QCOMPARE(w->RecordCount, itemCount("1"));
+    QVERIFY(w->cdsOX010MS->Locate("ITEM_CODE", "10101002"));
+    QCOMPARE(w->cdsHistory->RecordCount(),
+             qMin(5, scalar("SELECT COUNT(*) FROM OC010DT WHERE ITEM_CODE = '10101002'").toInt()));
+    QVERIFY(w->bbtExcel->isVisible());
+    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
+    if (!dir.isEmpty())
+        QVERIFY(main.grab().save(dir + "/oxi010.png"));
+}
+
+QTEST_MAIN(TestOXI010)
+#include "tst_oxi010.moc"

@@ -1,0 +1,300 @@
+#include "RecordingMessages.h"
+#include "TestDatabase.h"
+
+#include "common/Session.h"
+#include "database/Database.h"
+#include "database/DemoData.h"
+#include "database/Query.h"
+#include "master/OXI020.h"
+#include "toolkit/ClientDataSet.h"
+#include "toolkit/DBGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+QVariant scalar(const QString& sql, const QVariantHash& params = {})
+{
+    return db::scalar(db::dbsDB(), sql, params);
+}
+
+QTreeWidgetItem* node(QTreeWidget* tree, const QString& code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == code)
+            return *it;
+    return nullptr;
+}
+
+QStringList listedCodes(TClientDataSet* cds)
+{
+    QStringList codes;
+    for (int r = 0; r < cds->RecordCount(); ++r)
+        codes << cds->ValueAt(r, "DIVIDE_CODE").toString();
+    return codes;
+}
+
+} // namespace
+
+class TestOXI020 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void treeListsNodeWithDescendants();
+    void newClassUnderNodeTakesItsCodeAsSortOrder();
+    void saveRefusals_data();
+    void saveRefusals();
+    void editRenamesInListAndTree();
+    void deletes_data();
+    void deletes();
+    void dockedScreenPicture();
+
+private:
+    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<TfrmOXI020> m_w;
+};
+
+void TestOXI020::initTestCase()
+{
+    m_t = std::make_unique<TestDatabase>();
+    db::loadDemoData(m_t->db());
+    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
+    gEmpNo = "P1001";
+    gLocalIP = "10.1.2.3";
+    gUserName = "김자재";
+}
+
+void TestOXI020::cleanupTestCase()
+{
+    db::dbsDB().close();
+    m_t.reset();
+}
+
+void TestOXI020::init()
+{
+    m_messages = std::make_unique<RecordingMessages>();
+    m_w = std::make_unique<TfrmOXI020>();
+    m_w->resize(1260, 720);
+    m_w->show();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+}
+
+void TestOXI020::cleanup()
+{
+    m_w.reset();
+    m_messages.reset();
+}
+
+void TestOXI020::treeListsNodeWithDescendants()
+{
+    TfrmOXI020& w = *m_w;
+    QCOMPARE(w.RecordCount, 0);
+    QCOMPARE(w.trvGubun->topLevelItemCount(), scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt());
+    QCOMPARE(w.trvGubun->topLevelItem(0)->text(0), QString("1 : 소모품"));
+    QTreeWidgetItem* middle = node(w.trvGubun, "101");
+    QVERIFY(middle);
+    QCOMPARE(middle->parent()->data(0, Qt::UserRole).toString(), QString("1"));
+    QCOMPARE(middle->childCount(), 2);
+    QCOMPARE(middle->child(0)->text(0), QString("10101 : 어메니티"));
+
+    w.btnCollapseAll->click();
+    QVERIFY(!middle->parent()->isExpanded());
+    w.btnExpandAll->click();
+    QVERIFY(middle->isExpanded() && middle->parent()->isExpanded());
+
+    // A middle class lists itself and its minor classes; a major everything below.
+    w.trvGubun->setCurrentItem(middle);
+    QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "10101", "10102"}));
+    QCOMPARE(w.RecordCount, 3);
+    QVERIFY(w.bbtEdit->isEnabled());
+    QCOMPARE(w.cboGubun->currentText(), QString("중분류")); // the level of the current row
+    w.trvGubun->setCurrentItem(middle->parent());
+    QCOMPARE(w.RecordCount, scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_CODE LIKE '1%'").toInt());
+    QCOMPARE(w.cboGubun->currentText(), QString("대분류"));
+
+    // The search lists by prefix of code and name.
+    w.edtDivide_name->setText("객실");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "201", "20102"}));
+}
+
+void TestOXI020::newClassUnderNodeTakesItsCodeAsSortOrder()
+{
+    TfrmOXI020& w = *m_w;
+    w.trvGubun->setCurrentItem(node(w.trvGubun, "101"));
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), w.cboGubun);
+    QCOMPARE(w.edtPARENT_CODE->text(), QString("101"));
+    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("101"));
+    QCOMPARE(w.cboGubun->currentIndex(), -1);
+    w.cboGubun->setCurrentIndex(2);
+    QCOMPARE(w.lblLength->text(), QString("길이 : XXXXX (5)"));
+    w.edtDIVIDE_CODE->setText("10199");
+    w.edtDIVIDE_NAME->setText("객실 기념품");
+    // F2 straight from the code field: the sort order still takes the code.
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    db::Query q(db::dbsDB(), "SELECT * FROM OX030MS WHERE DIVIDE_CODE = '10199'");
+    q.exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.text("DIVIDE_NO"), QString("10199"));
+    QCOMPARE(q.text("PARENT_CODE"), QString("101"));
+    QCOMPARE(q.value("DIVIDE_LEVEL").toInt(), 3);
+    QCOMPARE(q.text("DIVIDE_NAME"), QString("객실 기념품"));
+    QCOMPARE(q.text("U_EMP_NO"), QString("P1001"));
+    // Listed under the node it was made in, current, and in the redrawn tree.
+    QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "10101", "10102", "10199"}));
+    QCOMPARE(w.cdsOX030MS->AsString("DIVIDE_CODE"), QString("10199"));
+    QTreeWidgetItem* added = node(w.trvGubun, "10199");
+    QVERIFY(added);
+    QCOMPARE(added->text(0), QString("10199 : 객실 기념품"));
+    QCOMPARE(added->parent()->data(0, Qt::UserRole).toString(), QString("101"));
+
+    // Leaving the code field copies the code into an empty sort order.
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.cboGubun->setCurrentIndex(2);
+    w.edtDIVIDE_CODE->setFocus();
+    w.edtDIVIDE_CODE->setText("10198");
+    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
+    QCOMPARE(w.edtDIVIDE_NO->text(), QString("10198"));
+    QTest::keyClick(&w, Qt::Key_F8);
+    QVERIFY(!listedCodes(w.cdsOX030MS).contains("10198"));
+    db::dbsDB().exec("DELETE FROM OX030MS WHERE DIVIDE_CODE = '10199'");
+}
+
+void TestOXI020::saveRefusals_data()
+{
+    QTest::addColumn<int>("level"); // index in cboGubun, -1 none
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no level") << -1 << "10197" << "" << "101" << "분류항목을 선택하십시오" << "cboGubun";
+    QTest::newRow("no code") << 2 << "" << "" << "101" << "유형코드는 반드시 입력하세요" << "edtDIVIDE_CODE";
+    QTest::newRow("no name") << 2 << "10197" << "" << "101" << "유형명은 반드시 입력하세요" << "edtDIVIDE_NAME";
+    QTest::newRow("minor of 4") << 2 << "1019" << "가" << "101" << "유형코드를 정확히 입력하세요 (길이 : XXXXX (5))"
+                                << "edtDIVIDE_CODE";
+    QTest::newRow("middle of 5") << 1 << "10197" << "가" << "1" << "유형코드를 정확히 입력하세요 (길이 : XXX (3))"
+                                 << "edtDIVIDE_CODE";
+    QTest::newRow("other parent") << 2 << "10197" << "가" << "102" << "상위유형을 정확히 입력하세요 (101)"
+                                  << "edtPARENT_CODE";
+    QTest::newRow("no parent") << 2 << "10197" << "가" << "" << "상위유형을 정확히 입력하세요 (101)" << "edtPARENT_CODE";
+    QTest::newRow("parent missing") << 1 << "M01" << "가" << "M" << "상위유형을 정확히 입력하세요 (M)"
+                                    << "edtPARENT_CODE";
+    QTest::newRow("major with parent") << 0 << "M" << "가" << "1" << "대분류에는 상위유형을 입력하지 않습니다"
+                                       << "edtPARENT_CODE";
+    QTest::newRow("existing code") << 2 << "10101" << "가" << "101" << "이미 등록된 유형코드입니다" << "edtDIVIDE_CODE";
+}
+
+void TestOXI020::saveRefusals()
+{
+    QFETCH(int, level);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    TfrmOXI020& w = *m_w;
+    const int classes = scalar("SELECT COUNT(*) FROM OX030MS").toInt();
+    QTest::keyClick(&w, Qt::Key_F4);
+    w.cboGubun->setCurrentIndex(level);
+    w.edtDIVIDE_CODE->setText(code);
+    w.edtDIVIDE_NAME->setText(name);
+    w.edtPARENT_CODE->setText(parent);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList{message});
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OX030MS").toInt(), classes);
+}
+
+void TestOXI020::editRenamesInListAndTree()
+{
+    TfrmOXI020& w = *m_w;
+    w.edtDivide_code->setText("10102");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 1);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(w.edtDIVIDE_CODE->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_NAME);
+    w.edtDIVIDE_NAME->setText("위생/청소 용품");
+    w.edtDIVIDE_NO->setText("10100");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+    QCOMPARE(scalar("SELECT DIVIDE_NAME FROM OX030MS WHERE DIVIDE_CODE = '10102'").toString(), QString("위생/청소 용품"));
+    QCOMPARE(w.RealDBGrid->cellText(0, 2), QString("위생/청소 용품"));
+    // The sort order moves the class before its sibling in the tree.
+    QTreeWidgetItem* middle = node(w.trvGubun, "101");
+    QCOMPARE(middle->child(0)->text(0), QString("10102 : 위생/청소 용품"));
+    QVERIFY(!w.edtDIVIDE_CODE->isReadOnly());
+    db::dbsDB().exec("UPDATE OX030MS SET DIVIDE_NO = '10102' WHERE DIVIDE_CODE = '10102'");
+}
+
+void TestOXI020::deletes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("refusal"); // empty: deleted
+    QTest::newRow("middle with minors") << "101"
+                                        << "하위 유형이 2개 있어 삭제할 수 없습니다. 하위 유형을 먼저 삭제하십시오.";
+    QTest::newRow("minor with items") << "10101" << "이 유형에 등록된 품목이 12개 있어 삭제할 수 없습니다.";
+    QTest::newRow("empty minor") << "10396" << "";
+}
+
+void TestOXI020::deletes()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, refusal);
+    TfrmOXI020& w = *m_w;
+    db::dbsDB().exec("DELETE FROM OX030MS WHERE DIVIDE_CODE = '10396'");
+    db::dbsDB().exec("INSERT INTO OX030MS (DIVIDE_CODE, DIVIDE_NAME, PARENT_CODE, DIVIDE_LEVEL, DIVIDE_NO)"
+                     " VALUES ('10396', '빈 유형', '103', 3, '10396')");
+    w.DrawTree();
+    w.edtDivide_code->setText(code);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.cdsOX030MS->AsString("DIVIDE_CODE"), code);
+    const int listed = w.RecordCount;
+    QTest::keyClick(&w, Qt::Key_F9);
+    const bool gone = scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_CODE = :C", {{"C", code}}).toInt() == 0;
+    if (refusal.isEmpty()) {
+        QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
+        QVERIFY(gone);
+        QCOMPARE(w.RecordCount, listed - 1);
+        QCOMPARE(w.StatusMsg(), QString("삭제가 완료 되었습니다"));
+        QVERIFY(!node(w.trvGubun, code));
+    } else {
+        QCOMPARE(m_messages->infos, QStringList{refusal});
+        QVERIFY(m_messages->questions.isEmpty());
+        QVERIFY(!gone);
+        QCOMPARE(w.RecordCount, listed);
+        QCOMPARE(w.StatusMsg(), QString());
+    }
+}
+
+void TestOXI020::dockedScreenPicture()
+{
+    TfrmOXI020& w = *m_w;
+    w.trvGubun->setCurrentItem(node(w.trvGubun, "L"));
+    QVERIFY(w.RecordCount > 10);
+    w.cdsOX030MS->SetRecNo(3); // the major class's grey row shows unselected
+    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
+    if (!dir.isEmpty())
+        QVERIFY(w.grab().save(dir + "/oxi020.png"));
+}
+
+QTEST_MAIN(TestOXI020)
+#include "tst_oxi020.moc"
