@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -91,6 +92,7 @@ void Database::open(const QString& database, const QString& user, const QString&
             openSQLite(database, create);
         else
             openPostgres(database, user, password);
+        m_statements = std::make_shared<StatementCache>();
         if (check == SchemaCheck::Require)
             schema::requireKnownVersion(*this);
         applySessionSettings();
@@ -142,6 +144,9 @@ void Database::applySessionSettings()
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Statement journals and the temporary b-trees of sorting and
+        // upserts stay in memory instead of temporary files.
+        exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
@@ -149,6 +154,12 @@ void Database::applySessionSettings()
 
 void Database::close()
 {
+    // The kept statements belong to this connection: they go before it does,
+    // and a Query that outlives it no longer gives its statement back.
+    if (m_statements) {
+        m_statements->clear();
+        m_statements.reset();
+    }
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -165,6 +176,8 @@ void Database::close()
 
 void Database::exec(const QString& sql)
 {
+    if (m_statements && StatementCache::changesSchema(sql))
+        m_statements->clear();
     QSqlQuery q(handle());
     if (!q.exec(sql))
         throw errorOf(q.lastError());
@@ -251,8 +264,13 @@ double roundScale(double value, int scale)
         return value;
     const double factor = std::pow(10.0, scale);
     // Fifteen significant digits drop the residue of binary arithmetic before
-    // the half-away-from-zero step.
-    const double scaled = QString::number(value * factor, 'g', 15).toDouble();
+    // the half-away-from-zero step (the same digits as QString::number(v,
+    // 'g', 15), without the detour through a QString: the engine rounds
+    // every figure it computes).
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value * factor, std::chars_format::general, 15);
+    double scaled = 0;
+    std::from_chars(digits, written.ptr, scaled);
     const double rounded = std::round(scaled) / factor;
     return rounded == 0.0 ? 0.0 : rounded;
 }

@@ -5,7 +5,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 namespace db {
+
+class StatementCache;
 
 // One connection to the purchasing database. The client has exactly one,
 // dbsDB(); tools and tests may open more (each with its own name).
@@ -43,6 +47,10 @@ public:
     // Runs a statement without parameters (DDL, pragmas). Throws DbError.
     void exec(const QString& sql);
 
+    // The prepared statements Query keeps for reuse on this connection
+    // (empty while the connection is closed; a new one at every open).
+    std::shared_ptr<StatementCache> statementCache() const { return m_statements; }
+
     // The server's clock: "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD".
     QString serverNow();
     QString serverToday();
@@ -57,6 +65,7 @@ private:
     QString m_user;
     Dialect m_dialect;
     bool m_inTransaction = false;
+    std::shared_ptr<StatementCache> m_statements;
 };
 
 // The one connection of the client process.

@@ -38,6 +38,7 @@ void loadDemoData(Database& db)
     demo::loadMenus(db, audit);
     demo::loadItems(db, audit);
     demo::loadStores(db, audit);
+    demo::loadDocuments(db, audit);
     tx.commit();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -66,13 +68,162 @@ QString normalName(const QString& name)
     return (name.startsWith(QLatin1Char(':')) ? name.mid(1) : name).toUpper();
 }
 
+// The statement's first word in upper case, after blanks and comments.
+QString firstWord(const QString& sql)
+{
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        if (sql.at(i).isSpace()) {
+            ++i;
+        } else if (sql.at(i) == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (sql.at(i) == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
 } // namespace
+
+// ---- StatementCache -----------------------------------------------------------------
+
+StatementCache::StatementCache(int capacity, int perText)
+    : m_capacity(std::max(1, capacity)), m_perText(std::max(1, perText))
+{
+}
+
+StatementCache::~StatementCache() = default;
+
+bool StatementCache::isCacheable(const QString& sql)
+{
+    static const QStringList data = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                     QStringLiteral("DELETE"), QStringLiteral("WITH"),   QStringLiteral("VALUES")};
+    return data.contains(firstWord(sql));
+}
+
+bool StatementCache::changesSchema(const QString& sql)
+{
+    static const QStringList ddl = {QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"),
+                                    QStringLiteral("TRUNCATE"), QStringLiteral("VACUUM")};
+    return ddl.contains(firstWord(sql));
+}
+
+StatementCache::Entry& StatementCache::touch(const QString& sql)
+{
+    auto it = m_entries.find(sql);
+    if (it == m_entries.end()) {
+        if (m_entries.size() >= m_capacity)
+            evict();
+        it = m_entries.insert(sql, Entry{});
+    }
+    it->lastUse = ++m_clock;
+    return *it;
+}
+
+void StatementCache::evict()
+{
+    // The least recently used quarter goes at once, so that a full cache
+    // does not look for its oldest text at every new one.
+    std::vector<quint64> uses;
+    uses.reserve(size_t(m_entries.size()));
+    for (const Entry& e : std::as_const(m_entries))
+        uses.push_back(e.lastUse);
+    const size_t cut = std::max<size_t>(1, uses.size() / 4) - 1;
+    std::nth_element(uses.begin(), uses.begin() + ptrdiff_t(cut), uses.end());
+    const quint64 limit = uses[cut];
+    m_entries.removeIf([limit](const auto& it) { return it.value().lastUse <= limit; });
+}
+
+bool StatementCache::parsed(const QString& sql, QString* positional, QStringList* names)
+{
+    const auto it = m_entries.find(sql);
+    if (it == m_entries.end())
+        return false;
+    it->lastUse = ++m_clock;
+    *positional = it->positional;
+    *names = it->names;
+    return true;
+}
+
+void StatementCache::remember(const QString& sql, const QString& positional, const QStringList& names)
+{
+    Entry& e = touch(sql);
+    e.positional = positional;
+    e.names = names;
+}
+
+std::optional<QSqlQuery> StatementCache::take(const QString& sql)
+{
+    const auto it = m_entries.find(sql);
+    if (it == m_entries.end() || it->idle.empty()) {
+        ++m_misses;
+        return std::nullopt;
+    }
+    ++m_hits;
+    it->lastUse = ++m_clock;
+    QSqlQuery q = std::move(it->idle.back());
+    it->idle.pop_back();
+    return q;
+}
+
+void StatementCache::put(const QString& sql, QSqlQuery&& query)
+{
+    const auto it = m_entries.find(sql);
+    // A text evicted while its statement was out is not kept again.
+    if (it == m_entries.end() || int(it->idle.size()) >= m_perText)
+        return;
+    it->lastUse = ++m_clock;
+    it->idle.push_back(std::move(query));
+}
+
+void StatementCache::clear()
+{
+    m_entries.clear();
+}
+
+// ---- Query --------------------------------------------------------------------------------
 
 Query::Query(Database& db, const QString& sql)
     : m_db(db), m_sql(sql), m_query(db.handle())
 {
-    m_positional = toPositional(sql, &m_names);
+    const std::shared_ptr<StatementCache> cache = db.statementCache();
+    m_cacheable = cache && StatementCache::isCacheable(sql);
+    if (m_cacheable) {
+        m_cache = cache;
+        if (!cache->parsed(sql, &m_positional, &m_names)) {
+            m_positional = toPositional(sql, &m_names);
+            cache->remember(sql, m_positional, m_names);
+        }
+    } else {
+        m_positional = toPositional(sql, &m_names);
+    }
     m_query.setForwardOnly(true);
+}
+
+Query::~Query()
+{
+    if (!m_prepared || !m_cacheable)
+        return;
+    if (const std::shared_ptr<StatementCache> cache = m_cache.lock()) {
+        m_query.finish();
+        cache->put(m_sql, std::move(m_query));
+    }
+}
+
+QSqlQuery& Query::raw()
+{
+    m_cacheable = false;
+    m_rawOut = true;
+    return m_query;
 }
 
 QStringList Query::parameterNames(const QString& sql)
@@ -82,12 +233,30 @@ QStringList Query::parameterNames(const QString& sql)
     return names;
 }
 
+namespace {
+
+// An empty text is stored as NULL.
+QVariant boundValue(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    return value;
+}
+
+} // namespace
+
 Query& Query::bind(const QString& name, const QVariant& value)
 {
-    QVariant v = value;
-    if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
-        v = QVariant(QMetaType(QMetaType::QString));
-    m_values.insert(normalName(name), v);
+    m_positions.clear();
+    m_values.insert(normalName(name), boundValue(value));
+    return *this;
+}
+
+Query& Query::bindPositions(QVariantList values)
+{
+    for (QVariant& v : values)
+        v = boundValue(v);
+    m_positions = std::move(values);
     return *this;
 }
 
@@ -100,19 +269,39 @@ Query& Query::bindAll(const QVariantHash& values)
 
 Query& Query::exec()
 {
-    for (const QString& name : std::as_const(m_names))
-        if (!m_values.contains(name))
-            throw DbError(QStringLiteral("값이 지정되지 않은 매개변수가 있습니다: :%1").arg(name));
-    if (!m_query.prepare(m_positional)) {
-        const QSqlError e = m_query.lastError();
-        throw DbError(e.text().trimmed(), e.nativeErrorCode());
+    const bool byPosition = !m_positions.isEmpty();
+    if (byPosition && m_positions.size() != m_names.size())
+        throw DbError(QStringLiteral("매개변수 %1개에 값이 %2개 지정되었습니다.").arg(m_names.size()).arg(m_positions.size()));
+    if (!byPosition)
+        for (const QString& name : std::as_const(m_names))
+            if (!m_values.contains(name))
+                throw DbError(QStringLiteral("값이 지정되지 않은 매개변수가 있습니다: :%1").arg(name));
+    if (!m_prepared) {
+        std::optional<QSqlQuery> kept;
+        if (m_cacheable)
+            if (const std::shared_ptr<StatementCache> cache = m_cache.lock())
+                kept = cache->take(m_sql);
+        if (kept) {
+            m_query = std::move(*kept);
+        } else if (!m_query.prepare(m_positional)) {
+            const QSqlError e = m_query.lastError();
+            throw DbError(e.text().trimmed(), e.nativeErrorCode());
+        }
+        m_prepared = true;
     }
-    for (const QString& name : std::as_const(m_names))
-        m_query.addBindValue(m_values.value(name));
+    for (int i = 0; i < m_names.size(); ++i)
+        m_query.bindValue(i, byPosition ? m_positions.at(i) : m_values.value(m_names.at(i)));
+    m_fieldsRead = false;
     if (!m_query.exec()) {
+        // A statement that failed is prepared afresh before it runs again,
+        // and never kept.
+        m_prepared = false;
         const QSqlError e = m_query.lastError();
         throw DbError(e.text().trimmed(), e.nativeErrorCode());
     }
+    if (!m_cacheable && StatementCache::changesSchema(m_sql))
+        if (const std::shared_ptr<StatementCache> cache = m_db.statementCache())
+            cache->clear();
     return *this;
 }
 
@@ -123,7 +312,19 @@ bool Query::next()
 
 QVariant Query::value(const QString& field) const
 {
-    const int i = m_query.record().indexOf(field);
+    if (m_rawOut)
+        m_fieldsRead = false;
+    if (!m_fieldsRead) {
+        m_fields.clear();
+        const QSqlRecord r = m_query.record();
+        for (int i = r.count() - 1; i >= 0; --i)
+            m_fields.insert(r.fieldName(i).toUpper(), i);
+        m_fieldsRead = true;
+    }
+    // The record's own search for what is not a plain field name
+    // ("TABLE.FIELD"); it matches without regard to case as well.
+    const auto known = m_fields.constFind(field.toUpper());
+    const int i = known != m_fields.constEnd() ? *known : m_query.record().indexOf(field);
     if (i < 0)
         throw DbError(QStringLiteral("결과에 없는 필드입니다: %1").arg(field));
     return m_query.value(i);

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/DemoData.h"
+#include "database/demo/ScaleData.h"
 #include "database/Schema.h"
 #include "database/procedures/LedgerCheck.h"
 #include "database/procedures/Procedures.h"
@@ -36,8 +37,12 @@ const char* const kUsage =
     "Usage:\n"
     "  purchasing-db init DB [--user U] [--password P]\n"
     "      Create the schema in DB, or upgrade it to the current version.\n"
-    "  purchasing-db demo DB [--user U] [--password P]\n"
+    "  purchasing-db demo DB [--scale N] [--user U] [--password P]\n"
     "      Load the demonstration data into DB (whose schema is current).\n"
+    "      With --scale N, build a benchmark database instead: N times 5,000\n"
+    "      items, 40 warehouses, 400 vendors and a year of documents (about\n"
+    "      N million document lines), posted through the procedures; N may\n"
+    "      be a fraction (0.05).\n"
     "  purchasing-db password --user U --password P [--dir D]\n"
     "      Write D/KXUpdate.ini (default: the current folder) with the\n"
     "      scrambled password of database user U.\n"
@@ -147,10 +152,26 @@ int runDemo(const Args& a)
 {
     if (a.positional.size() != 1)
         throw std::invalid_argument("demo needs exactly one database");
+    double scale = 0;
+    const bool scaled = a.options.contains(QStringLiteral("scale"));
+    if (scaled) {
+        bool ok = false;
+        scale = a.options.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || !(scale > 0 && scale <= 10))
+            throw std::invalid_argument("--scale needs a number above 0 and at most 10");
+    }
     db::Database con(QStringLiteral("tool"));
     con.open(a.positional.first(), userOf(a), passwordOf(a));
-    db::loadDemoData(con);
-    out() << a.positional.first() << ": demo data loaded" << Qt::endl;
+    if (!scaled) {
+        db::loadDemoData(con);
+        out() << a.positional.first() << ": demo data loaded" << Qt::endl;
+        return 0;
+    }
+    const db::demo::ScaleSummary s =
+        db::demo::loadScaleData(con, scale, [](const QString& line) { out() << line << Qt::endl; });
+    out() << a.positional.first() << ": benchmark data loaded: " << s.items << " items, " << s.warehouses
+          << " warehouses, " << s.vendors << " vendors, " << s.documents << " documents with " << s.lines
+          << " lines from " << s.firstDay << " to " << s.lastDay << Qt::endl;
     return 0;
 }
 

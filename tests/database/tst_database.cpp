@@ -24,11 +24,17 @@ private slots:
 
     void bindsEveryNamedValue();
     void refusesUnboundParameter();
+    void bindsByPosition();
     void emptyTextIsStoredAsNull();
     void fieldNamesAreUpperCase();
     void transactionStartsOnlyOnce();
     void guardRollsBackUnlessCommitted();
     void serverClockIsText();
+
+    void keptStatementsGiveFreshResults();
+    void keptStatementsSurviveErrorsAndRollback();
+    void schemaChangeDropsKeptStatements();
+    void reopenedConnectionPreparesAgain();
 
     void sqliteFileMustExist();
     void sqliteRefusesForeignFile();
@@ -119,6 +125,23 @@ void TestDatabaseSession::refusesUnboundParameter()
     QVERIFY_THROWS_EXCEPTION(db::DbError, q.exec());
 }
 
+// Generated statements bind their values in order of appearance; a count
+// that does not match is refused before anything runs, and a later binding
+// by name replaces the positional one.
+void TestDatabaseSession::bindsByPosition()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (A VARCHAR(10), B NUMERIC(10,2))");
+    db::Query ins(t.db(), "INSERT INTO T1 (A, B) VALUES (:A, :B), (:A, :C)");
+    ins.bindPositions({"x", 1.5, "", 2.5}).exec();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 WHERE A IS NULL AND B = 2.5").toInt(), 1);
+    ins.bindPositions({"y", 1});
+    QVERIFY_THROWS_EXCEPTION(db::DbError, ins.exec());
+    ins.bind("A", "z").bind("B", 3).bind("C", 4);
+    ins.exec();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 WHERE A = 'z'").toInt(), 2);
+}
+
 void TestDatabaseSession::emptyTextIsStoredAsNull()
 {
     TestDatabase t(TestDatabase::Content::Empty);
@@ -190,6 +213,146 @@ void TestDatabaseSession::serverClockIsText()
     QVERIFY2(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$").match(now).hasMatch(), qPrintable(now));
     QCOMPARE(t.db().serverToday(), now.left(10));
     QCOMPARE(QDate::fromString(t.db().serverToday(), "yyyy-MM-dd"), QDate::currentDate());
+}
+
+namespace {
+
+// A table T1 (K, A) with rows 1 "a", 2 "b", 3 "c".
+void threeRows(db::Database& d)
+{
+    d.exec("CREATE TABLE T1 (K INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10))");
+    for (int k = 1; k <= 3; ++k)
+        db::Query(d, "INSERT INTO T1 (K, A) VALUES (:K, :A)").bind("K", k).bind("A", QString(QChar('a' + k - 1))).exec();
+}
+
+QString textOf(db::Database& d, int k)
+{
+    return db::scalar(d, "SELECT A FROM T1 WHERE K = :K", {{"K", k}}).toString();
+}
+
+} // namespace
+
+// Statements are prepared once per connection and handed from one Query to
+// the next; each use must still see its own values and current data.
+void TestDatabaseSession::keptStatementsGiveFreshResults()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    threeRows(t.db());
+    const qint64 hitsBefore = t.db().statementCache()->hits();
+    QCOMPARE(textOf(t.db(), 1), QString("a"));
+    QCOMPARE(textOf(t.db(), 3), QString("c"));
+    db::Query(t.db(), "UPDATE T1 SET A = :A WHERE K = :K").bind("A", "z").bind("K", 3).exec();
+    QCOMPARE(textOf(t.db(), 3), QString("z"));
+    QCOMPARE(textOf(t.db(), 4), QString());
+    QVERIFY(t.db().statementCache()->hits() > hitsBefore);
+
+    // One object run again with new values.
+    db::Query again(t.db(), "SELECT A FROM T1 WHERE K >= :K ORDER BY K");
+    again.bind("K", 2).exec();
+    QVERIFY(again.next());
+    QCOMPARE(again.text("A"), QString("b"));
+    again.bind("K", 1).exec();
+    QVERIFY(again.next());
+    QCOMPARE(again.text("A"), QString("a"));
+
+    // Two objects of the same text alive at once each hold a statement of
+    // their own. Their cursors interleave on SQLite; PostgreSQL's driver
+    // reads one result at a time on a connection, so there each result is
+    // read before the other runs.
+    {
+        const auto all = [](db::Query& q) {
+            QStringList out;
+            while (q.next())
+                out << q.text("A");
+            return out;
+        };
+        db::Query first(t.db(), "SELECT A FROM T1 WHERE K >= :K ORDER BY K");
+        db::Query second(t.db(), "SELECT A FROM T1 WHERE K >= :K ORDER BY K");
+        first.bind("K", 1).exec();
+        if (usingPostgres()) {
+            QCOMPARE(all(first), (QStringList{"a", "b", "z"}));
+            second.bind("K", 2).exec();
+            QCOMPARE(all(second), (QStringList{"b", "z"}));
+            first.bind("K", 3).exec();
+            QCOMPARE(all(first), QStringList{"z"});
+        } else {
+            QVERIFY(first.next());
+            second.bind("K", 2).exec();
+            QStringList seen;
+            while (second.next()) {
+                seen << second.text("A");
+                QVERIFY(first.next());
+                seen << first.text("A");
+            }
+            QCOMPARE(seen, (QStringList{"b", "b", "z", "z"}));
+            QVERIFY(!first.next());
+        }
+    }
+    // A result left half read does not leak into the next use of its statement.
+    {
+        db::Query half(t.db(), "SELECT A FROM T1 WHERE K >= :K ORDER BY K");
+        half.bind("K", 1).exec();
+        QVERIFY(half.next());
+    }
+    db::Query left(t.db(), "SELECT A FROM T1 WHERE K >= :K ORDER BY K");
+    left.bind("K", 3).exec();
+    QVERIFY(left.next());
+    QCOMPARE(left.text("A"), QString("z"));
+    QVERIFY(!left.next());
+}
+
+void TestDatabaseSession::keptStatementsSurviveErrorsAndRollback()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    threeRows(t.db());
+    // A failed execution is not kept in a broken state.
+    const QString insert = "INSERT INTO T1 (K, A) VALUES (:K, :A)";
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::Query(t.db(), insert).bind("K", 1).bind("A", "dup").exec());
+    db::Query(t.db(), insert).bind("K", 4).bind("A", "d").exec();
+    QCOMPARE(textOf(t.db(), 4), QString("d"));
+
+    // Statements first prepared inside transactions that are rolled back,
+    // one of them after an error, still run afterwards.
+    t.db().startTransaction();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 WHERE A <> :A", {{"A", "x"}}).toInt(), 4);
+    db::Query(t.db(), "DELETE FROM T1 WHERE K = :K").bind("K", 4).exec();
+    t.db().rollback();
+    t.db().startTransaction();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::Query(t.db(), insert).bind("K", 2).bind("A", "dup").exec());
+    t.db().rollback();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 WHERE A <> :A", {{"A", "d"}}).toInt(), 3);
+    db::Query(t.db(), "DELETE FROM T1 WHERE K = :K").bind("K", 4).exec();
+    db::Query(t.db(), insert).bind("K", 5).bind("A", "e").exec();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 4);
+}
+
+void TestDatabaseSession::schemaChangeDropsKeptStatements()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    threeRows(t.db());
+    const auto columns = [&] {
+        db::Query q(t.db(), "SELECT * FROM T1 WHERE K = :K");
+        q.bind("K", 1).exec();
+        return q.fieldNames();
+    };
+    QCOMPARE(columns(), (QStringList{"K", "A"}));
+    t.db().exec("ALTER TABLE T1 ADD COLUMN B VARCHAR(10)");
+    QCOMPARE(columns(), (QStringList{"K", "A", "B"}));
+}
+
+void TestDatabaseSession::reopenedConnectionPreparesAgain()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    threeRows(t.db());
+    // Statements kept on a connection go with it: the same connection
+    // opened again prepares them afresh.
+    auto other = t.openAnother("reopened");
+    QCOMPARE(textOf(*other, 2), QString("b"));
+    other->close();
+    QVERIFY(!other->statementCache());
+    other->open(t.name(), t.user(), t.password(), db::Database::SchemaCheck::Skip);
+    QCOMPARE(textOf(*other, 1), QString("a"));
+    QCOMPARE(textOf(*other, 2), QString("b"));
 }
 
 void TestDatabaseSession::sqliteFileMustExist()

@@ -4,6 +4,7 @@
 #include "database/DbError.h"
 #include "database/DemoData.h"
 #include "database/Query.h"
+#include "database/procedures/LedgerCheck.h"
 
 #include <QtTest>
 
@@ -44,6 +45,9 @@ private slots:
     void menusHoldEveryProgram();
     void rowsReferToExistingCodes_data();
     void rowsReferToExistingCodes();
+    void documentsOfEveryKind_data();
+    void documentsOfEveryKind();
+    void stockLedgerAgreesWithDocuments();
     void secondLoadIsRefused();
 
 private:
@@ -131,6 +135,53 @@ void TestDemo::rowsReferToExistingCodes()
 {
     QFETCH(QString, sql);
     QCOMPARE(db::scalar(m_db->db(), sql).toInt(), 0);
+}
+
+// Each statement counts demo rows of one kind of stock document or closing.
+void TestDemo::documentsOfEveryKind_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("atLeast");
+    const QString issues = "SELECT COUNT(*) FROM OD010MS WHERE DELI_GUBUN = '%1'";
+    QTest::newRow("confirmed receipts") << "SELECT COUNT(*) FROM OC010MS WHERE PUT_DATE IS NOT NULL" << 20;
+    QTest::newRow("normal issues") << issues.arg("1") + " AND APPR_GUBUN = '2'" << 20;
+    QTest::newRow("issues of transfers") << issues.arg("2") << 1;
+    QTest::newRow("returns of issued goods") << issues.arg("3") << 1;
+    QTest::newRow("disposals") << issues.arg("4") << 1;
+    QTest::newRow("losses") << issues.arg("5") << 1;
+    QTest::newRow("transfers") << "SELECT COUNT(*) FROM OD020MS WHERE APPR_GUBUN = '2'" << 20;
+    QTest::newRow("returns to vendors") << "SELECT COUNT(*) FROM OD030MS" << 1;
+    QTest::newRow("stock-taking") << "SELECT COUNT(*) FROM OZ020MS WHERE SILS_GUBUN = '2'" << 10;
+    QTest::newRow("opening stock") << "SELECT COUNT(*) FROM OZ020MS WHERE SILS_GUBUN = '1'" << 100;
+    QTest::newRow("remarks") << "SELECT COUNT(*) FROM OD010DT WHERE REMARK IS NOT NULL" << 20;
+    QTest::newRow("one month purchasing-closed") << "SELECT COUNT(*) FROM OZ030MS WHERE ORDE_CLOSE = 'Y'" << 1;
+    QTest::newRow("its days and some more closed") << "SELECT COUNT(*) FROM OZ060MS WHERE CLOS_CHK = 'Y'" << 35;
+    QTest::newRow("daily costs of closed days")
+        << "SELECT COUNT(DISTINCT STOCK_DATE) FROM OZ050MS WHERE STOCK_DATE IN "
+           "(SELECT CLOS_DATE FROM OZ060MS WHERE CLOS_CHK = 'Y')" << 35;
+    QTest::newRow("average costs of the closed month")
+        << "SELECT COUNT(*) FROM OZ040MS WHERE YYMM IN (SELECT CLOS_YYMM FROM OZ030MS WHERE ORDE_CLOSE = 'Y')" << 100;
+    QTest::newRow("no negative stock") << "SELECT 1 - COUNT(*) FROM OZ010MS WHERE STOC_QTY < 0" << 1;
+}
+
+void TestDemo::documentsOfEveryKind()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, atLeast);
+    const int n = db::scalar(m_db->db(), sql).toInt();
+    QVERIFY2(n >= atLeast, qPrintable(QString("%1 < %2").arg(n).arg(atLeast)));
+}
+
+// What "purchasing-db check" reports: the ledger recomputed from the
+// documents alone matches what the procedures posted.
+void TestDemo::stockLedgerAgreesWithDocuments()
+{
+    const db::procedures::LedgerCheckResult r = db::procedures::checkLedger(m_db->db());
+    QStringList differences;
+    for (const auto& d : r.differences)
+        differences << d.text();
+    QCOMPARE(differences, QStringList());
+    QVERIFY(r.rowsChecked > 500);
 }
 
 void TestDemo::secondLoadIsRefused()

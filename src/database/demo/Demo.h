@@ -56,5 +56,6 @@ void loadReference(Database& db, const Audit& audit);
 void loadMenus(Database& db, const Audit& audit);
 void loadItems(Database& db, const Audit& audit);
 void loadStores(Database& db, const Audit& audit);
+void loadDocuments(Database& db, const Audit& audit);
 
 } // namespace db::demo

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace db::procedures::detail {
@@ -112,7 +113,19 @@ QDate parseDay(const QString& text)
 {
     if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
         return {};
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    // Read by hand: postings parse every line's date, and the general
+    // format parser costs more than the rest of reading the line.
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return {};
+            parts[p] = parts[p] * 10 + (c.unicode() - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]); // invalid when out of range
 }
 
 bool isMonth(const QString& text)
@@ -256,6 +269,18 @@ bool Delta::isZero() const
 
 namespace {
 
+// The keys [start, start + n) as one list of values, three per key.
+QVariantList keyValues(const std::vector<LedgerKey>& keys, size_t start, int n)
+{
+    QVariantList values;
+    values.reserve(n * 3);
+    for (size_t i = start; i < start + size_t(n); ++i) {
+        const auto& [m, s, it] = keys[i];
+        values << m << s << it;
+    }
+    return values;
+}
+
 // Locks (creating where missing) and reads the ledger rows, in the order of
 // `keys`. A row created here comes back empty (nullopt) and must be written.
 std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::vector<LedgerKey>& keys)
@@ -263,24 +288,18 @@ std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::
     std::map<LedgerKey, std::optional<LedgerRow>> out;
     const int chunk = 300;
     for (size_t start = 0; start < keys.size(); start += chunk) {
-        const size_t end = std::min(keys.size(), start + chunk);
-        QStringList values;
-        for (size_t i = start; i < end; ++i)
-            values << QStringLiteral("(:M%1, :S%1, :I%1, %1)").arg(i - start);
+        const int n = int(std::min(keys.size(), start + chunk) - start);
         // The ordinal column fixes the order in which the rows are taken,
         // so that two postings never wait for each other crosswise.
-        Query q(db, QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE) "
-                                   "SELECT column1, column2, column3 FROM (VALUES %1) AS V WHERE 1 = 1 "
-                                   "ORDER BY column4 "
-                                   "ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET STOC_QTY = OZ010MS.STOC_QTY "
-                                   "RETURNING %2")
-                        .arg(values.join(QLatin1String(", ")), ledgerColumns()));
-        for (size_t i = start; i < end; ++i) {
-            const auto& [m, s, it] = keys[i];
-            const QString n = QString::number(i - start);
-            q.bind(QLatin1Char('M') + n, m).bind(QLatin1Char('S') + n, s).bind(QLatin1Char('I') + n, it);
-        }
-        q.exec();
+        Query q(db, statementText(QStringLiteral("lockRows/%1").arg(n), [n] {
+                    return QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE) "
+                                          "SELECT column1, column2, column3 FROM (VALUES %1) AS V WHERE 1 = 1 "
+                                          "ORDER BY column4 "
+                                          "ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET STOC_QTY = OZ010MS.STOC_QTY "
+                                          "RETURNING %2")
+                        .arg(valueTuples(n, 3, true), ledgerColumns());
+                }));
+        q.bindPositions(keyValues(keys, start, n)).exec();
         while (q.next()) {
             LedgerKey key{q.text(QStringLiteral("STOC_YYMM")), q.text(QStringLiteral("STRG_CODE")),
                           q.text(QStringLiteral("ITEM_CODE"))};
@@ -300,22 +319,16 @@ std::map<LedgerKey, LedgerRow> readLedgerRows(Database& db, const std::vector<Le
     std::map<LedgerKey, LedgerRow> out;
     const int chunk = 300;
     for (size_t start = 0; start < keys.size(); start += chunk) {
-        const size_t end = std::min(keys.size(), start + chunk);
-        QStringList values;
-        for (size_t i = start; i < end; ++i)
-            values << QStringLiteral("(:M%1, :S%1, :I%1)").arg(i - start);
-        Query q(db, QStringLiteral("SELECT O.STOC_YYMM, O.STRG_CODE, O.ITEM_CODE, O.OVER_QTY, O.OVER_AMT, "
-                                   "O.CURR_PUT_QTY, O.CURR_DELI_QTY, O.CURR_RETU_QTY, O.TAGE_DELI_QTY, "
-                                   "O.LOSS_DELI_QTY, O.MOVE_PUT_QTY, O.MOVE_DELI_QTY, O.STOC_ACTU_QTY, O.STOC_QTY, "
-                                   "O.STOC_COST, O.STOC_AMT FROM OZ010MS O JOIN (VALUES %1) AS V "
-                                   "ON O.STOC_YYMM = V.column1 AND O.STRG_CODE = V.column2 AND O.ITEM_CODE = V.column3")
-                        .arg(values.join(QLatin1String(", "))));
-        for (size_t i = start; i < end; ++i) {
-            const auto& [m, s, it] = keys[i];
-            const QString n = QString::number(i - start);
-            q.bind(QLatin1Char('M') + n, m).bind(QLatin1Char('S') + n, s).bind(QLatin1Char('I') + n, it);
-        }
-        q.exec();
+        const int n = int(std::min(keys.size(), start + chunk) - start);
+        Query q(db, statementText(QStringLiteral("readLedgerRows/%1").arg(n), [n] {
+                    return QStringLiteral("SELECT O.STOC_YYMM, O.STRG_CODE, O.ITEM_CODE, O.OVER_QTY, O.OVER_AMT, "
+                                          "O.CURR_PUT_QTY, O.CURR_DELI_QTY, O.CURR_RETU_QTY, O.TAGE_DELI_QTY, "
+                                          "O.LOSS_DELI_QTY, O.MOVE_PUT_QTY, O.MOVE_DELI_QTY, O.STOC_ACTU_QTY, O.STOC_QTY, "
+                                          "O.STOC_COST, O.STOC_AMT FROM OZ010MS O JOIN (VALUES %1) AS V "
+                                          "ON O.STOC_YYMM = V.column1 AND O.STRG_CODE = V.column2 AND O.ITEM_CODE = V.column3")
+                        .arg(valueTuples(n, 3, false));
+                }));
+        q.bindPositions(keyValues(keys, start, n)).exec();
         while (q.next())
             out[{q.text(QStringLiteral("STOC_YYMM")), q.text(QStringLiteral("STRG_CODE")),
                  q.text(QStringLiteral("ITEM_CODE"))}] = readLedgerRow(q);
@@ -345,7 +358,10 @@ WalkOutcome walkChains(Database& db, const QString& lastMonth, std::vector<Chain
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::map<LedgerKey, std::optional<LedgerRow>> rows;
-    if (lock) {
+    // SQLite writes under one database-wide lock (transactions begin
+    // IMMEDIATE), so there are no row locks to take, and creating the rows
+    // first would write each of them twice.
+    if (lock && !db.dialect().isSQLite()) {
         rows = lockRows(db, keys);
     } else {
         for (auto& [key, row] : readLedgerRows(db, keys))
@@ -503,23 +519,57 @@ QString badInput(const QString& name, const QString& value)
 
 // ---- Statements ---------------------------------------------------------------------
 
+const QString& statementText(const QString& shape, const std::function<QString()>& build)
+{
+    // One table per thread: engines on other connections may run in other
+    // threads, and a text once built never changes.
+    thread_local QHash<QString, QString> texts;
+    auto it = texts.constFind(shape);
+    if (it == texts.constEnd())
+        it = texts.insert(shape, build());
+    return *it;
+}
+
+QString valueTuples(int rows, int width, bool ordinal)
+{
+    QString out;
+    out.reserve(rows * width * 8);
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out += QLatin1String(", ");
+        out += QLatin1Char('(');
+        for (int j = 0; j < width; ++j) {
+            if (j)
+                out += QLatin1String(", ");
+            out += QStringLiteral(":V%1_%2").arg(i).arg(j);
+        }
+        if (ordinal)
+            out += QStringLiteral(", %1").arg(i);
+        out += QLatin1Char(')');
+    }
+    return out;
+}
+
 void insertChunked(Database& db, const QString& head, const QString& tail, const std::vector<QVariantList>& rows,
                    int chunk)
 {
     for (size_t start = 0; start < rows.size(); start += size_t(chunk)) {
         const size_t end = std::min(rows.size(), start + size_t(chunk));
-        QStringList tuples;
+        const int n = int(end - start);
+        const int width = int(rows[start].size());
+        QVariantList values;
+        values.reserve(n * width);
         for (size_t i = start; i < end; ++i) {
-            QStringList params;
-            for (int j = 0; j < rows[i].size(); ++j)
-                params << QStringLiteral(":V%1_%2").arg(i - start).arg(j);
-            tuples << QLatin1Char('(') + params.join(QLatin1String(", ")) + QLatin1Char(')');
+            if (rows[i].size() != width)
+                throw DbError(QStringLiteral("insertChunked: rows of different widths"));
+            values += rows[i];
         }
-        Query q(db, head + QStringLiteral(" VALUES ") + tuples.join(QLatin1String(", ")) + tail);
-        for (size_t i = start; i < end; ++i)
-            for (int j = 0; j < rows[i].size(); ++j)
-                q.bind(QStringLiteral("V%1_%2").arg(i - start).arg(j), rows[i].at(j));
-        q.exec();
+        const QString shape = head + QLatin1Char('\x01') + tail + QLatin1Char('\x01') + QString::number(n)
+            + QLatin1Char('x') + QString::number(width);
+        Query q(db, statementText(shape, [&] {
+                    return head + QStringLiteral(" VALUES ") + valueTuples(n, width, false) + tail;
+                }));
+        q.bindPositions(std::move(values)).exec();
     }
 }
 

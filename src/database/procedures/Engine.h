@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -174,9 +175,17 @@ QString closedRefusal(Database& db, const QSet<QString>& days, const QSet<QStrin
 // ---- Statements ---------------------------------------------------------------------
 
 // Runs one multi-row statement per chunk: `head` + " VALUES (...),(...)" +
-// `tail`, binding row i's values as :V<i>_<j>.
+// `tail`, binding the rows' values by position. All rows have one width.
 void insertChunked(Database& db, const QString& head, const QString& tail,
                    const std::vector<QVariantList>& rows, int chunk = 200);
+
+// A generated statement text, built by `build` the first time its shape
+// (a key naming everything the text depends on) is asked for.
+const QString& statementText(const QString& shape, const std::function<QString()>& build);
+
+// "(:V0_0, :V0_1), (:V1_0, :V1_1)" for rows x width parameters; with
+// `ordinal`, each tuple ends with its row number as a literal.
+QString valueTuples(int rows, int width, bool ordinal);
 
 // " FOR UPDATE" / " FOR SHARE" where the engine locks rows, else empty.
 QString forUpdate(Database& db);
