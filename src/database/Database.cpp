@@ -12,12 +12,42 @@
 #include <QTextStream>
 #include <QRegularExpression>
 
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
 
 namespace db {
 
 namespace {
+
+// DECIMAL_ROUND(x, scale) on SQLite: the same rounding as roundScale(), so
+// that figures a statement computes match those computed in the program.
+// SQLite's own ROUND() adds one half and truncates the binary value, which
+// turns 1.4999999999999998 (the product of two exact decimals) into 1.
+void sqliteDecimalRound(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, roundScale(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
+void registerSqliteFunctions(const QSqlDatabase& con)
+{
+    const QVariant handle = con.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("SQLite 연결 핸들을 얻을 수 없습니다."));
+    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+    if (!raw || sqlite3_create_function_v2(raw, "DECIMAL_ROUND", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                           &sqliteDecimalRound, nullptr, nullptr, nullptr)
+                    != SQLITE_OK)
+        throw DbError(QStringLiteral("SQLite 함수 DECIMAL_ROUND를 등록할 수 없습니다."));
+}
+
 
 DbError errorOf(const QSqlError& e)
 {
@@ -139,6 +169,7 @@ void Database::openPostgres(const QString& name, const QString& user, const QStr
 void Database::applySessionSettings()
 {
     if (m_dialect.isSQLite()) {
+        registerSqliteFunctions(handle());
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA busy_timeout=15000"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));

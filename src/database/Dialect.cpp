@@ -33,6 +33,12 @@ QString Dialect::forUpdate() const
     return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
 }
 
+QString Dialect::roundExpr(const QString& expr, int scale) const
+{
+    return isSQLite() ? QStringLiteral("DECIMAL_ROUND(%1, %2)").arg(expr).arg(scale)
+                      : QStringLiteral("ROUND(CAST(%1 AS NUMERIC), %2)").arg(expr).arg(scale);
+}
+
 QString Dialect::beginStatement() const
 {
     return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");

@@ -27,6 +27,11 @@ public:
     // (empty on SQLite, whose write transactions lock the whole file).
     QString forUpdate() const;
 
+    // `expr` rounded half away from zero to `scale` decimals, exactly as
+    // roundScale() rounds in the program (PostgreSQL rounds its exact
+    // NUMERIC values; SQLite calls the connection's DECIMAL_ROUND).
+    QString roundExpr(const QString& expr, int scale) const;
+
     // Statement that opens a write transaction.
     QString beginStatement() const;
 

@@ -60,6 +60,7 @@ private slots:
     void dayClosingCountsStockAtEndOfDay();
     void closedDayIsRefusedUntilCancelled();
     void monthAverageKeepsPreviousCost();
+    void monthAmountsRoundAndCarryForward();
     void computingClosingNeedsPurchasingClosing();
     void resetCompletesAndRepairsMonth();
 };
@@ -201,6 +202,28 @@ void TestProcedureClosings::monthAverageKeepsPreviousCost()
     QCOMPARE(closeMonth(d, "202403"), QString("Y"));
     QCOMPARE(monthCost(d, "202403", A), "-2 75 -150");
     QCOMPARE(ledger(d, "202403", "310", A), "CURR_DELI_QTY=2 TAGE_DELI_QTY=2 STOC_QTY=-2 STOC_COST=75 STOC_AMT=-150");
+    QCOMPARE(differences(d), QStringList());
+}
+
+// 0.29 pieces at 50 are worth 14.5, which binary arithmetic makes
+// 14.499999999999998: the month's amount must still round up to 15, and a
+// next month that already exists opens with it.
+void TestProcedureClosings::monthAmountsRoundAndCarryForward()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-03-05", {{A, 1, 50}});
+    issue(d, "DE1", "310", "2024-03-06", "4", {{A, 0.71}}, QString());
+    issue(d, "DE2", "310", "2024-04-02", "4", {{A, 0.01}}, QString());
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+    QCOMPARE(deli(d, "DE2"), QString("Y"));
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "0.29 50 15");
+    QCOMPARE(ledger(d, "202403", "310", A),
+             "CURR_PUT_QTY=1 CURR_DELI_QTY=0.71 TAGE_DELI_QTY=0.71 STOC_QTY=0.29 STOC_COST=50 STOC_AMT=15");
+    QCOMPARE(db::scalar(d, "SELECT OVER_AMT FROM OZ010MS WHERE STOC_YYMM = '202404' AND STRG_CODE = '310'").toDouble(),
+             15.0);
     QCOMPARE(differences(d), QStringList());
 }
 

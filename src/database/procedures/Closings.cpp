@@ -7,6 +7,7 @@
 #include "database/procedures/Procedures.h"
 
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/DbError.h"
 #include "database/Query.h"
 #include "database/procedures/Engine.h"
@@ -276,61 +277,43 @@ QString closeMonthBody(Database& db, const QString& yymm)
             previousCost[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("COST")));
     }
 
-    QHash<QString, double> cost;
     std::vector<QVariantList> averages;
     for (const auto& [item, m] : items) {
         const double divisor = qtyRound(m.opening.qty + m.receipts.qty);
         const double c = divisor > 0 ? costRound((m.opening.amt + m.receipts.amt) / divisor) : previousCost.value(item);
-        cost[item] = c;
         averages.push_back({yymm, item, m.stock, c, m.stock == 0.0 ? 0.0 : wonRound(m.stock * c)});
     }
     Query(db, QStringLiteral("DELETE FROM OZ040MS WHERE YYMM = :YYMM")).bind(QStringLiteral("YYMM"), yymm).exec();
     insertChunked(db, QStringLiteral("INSERT INTO OZ040MS (YYMM, ITEM_CODE, QTY, COST, AMT)"), {}, averages);
 
-    // Every row of the month takes its item's cost; the next month's
-    // carried amount follows the change of the stock amount.
-    std::vector<QVariantList> costed;
-    std::map<Chain, double> amountChange;
-    {
-        Query q(db, QStringLiteral("SELECT STRG_CODE, ITEM_CODE, STOC_QTY, STOC_COST, STOC_AMT FROM OZ010MS "
-                                   "WHERE STOC_YYMM = :YYMM"));
-        q.bind(QStringLiteral("YYMM"), yymm).exec();
-        while (q.next()) {
-            const QString strg = q.text(QStringLiteral("STRG_CODE"));
-            const QString item = q.text(QStringLiteral("ITEM_CODE"));
-            const double qty = qtyRound(q.number(QStringLiteral("STOC_QTY")));
-            const double oldCost = costRound(q.number(QStringLiteral("STOC_COST")));
-            const double oldAmt = amtRound(q.number(QStringLiteral("STOC_AMT")));
-            const double c = cost.value(item);
-            const double amt = qty == 0.0 ? 0.0 : wonRound(qty * c);
-            if (c == oldCost && amt == oldAmt && !q.isNull(QStringLiteral("STOC_COST")))
-                continue;
-            costed.push_back({yymm, strg, item, c, amt});
-            if (amt != oldAmt)
-                amountChange[{strg, item}] = amtRound(amt - oldAmt);
-        }
-    }
-    insertChunked(db, QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE, STOC_COST, STOC_AMT)"),
-                  QStringLiteral(" ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET "
-                                 "STOC_COST = excluded.STOC_COST, STOC_AMT = excluded.STOC_AMT"),
-                  costed);
+    // Every row of the month takes its item's cost, and the next month's
+    // carried amount follows the change of the stock amount: two statements
+    // over the month's rows, with the costs just written, instead of a
+    // round trip per row. The next month goes first, while the month still
+    // holds its old amounts.
+    const Dialect& d = db.dialect();
+    const auto newAmount = [&](const QString& row) {
+        return QStringLiteral("CASE WHEN %1.STOC_QTY = 0 THEN 0 ELSE %2 END")
+            .arg(row, d.roundExpr(row + QStringLiteral(".STOC_QTY * A.COST"), 0));
+    };
     const QString next = nextMonth(yymm);
-    if (!amountChange.empty() && next <= last) {
-        std::vector<QVariantList> carried;
-        Query q(db, QStringLiteral("SELECT STRG_CODE, ITEM_CODE, OVER_AMT FROM OZ010MS WHERE STOC_YYMM = :YYMM"));
-        q.bind(QStringLiteral("YYMM"), next).exec();
-        while (q.next()) {
-            const auto it = amountChange.find({q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))});
-            if (it == amountChange.end())
-                continue;
-            carried.push_back({next, it->first.first, it->first.second,
-                               amtRound(q.number(QStringLiteral("OVER_AMT")) + it->second)});
-        }
-        insertChunked(db, QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE, OVER_AMT)"),
-                      QStringLiteral(" ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET "
-                                     "OVER_AMT = excluded.OVER_AMT"),
-                      carried);
-    }
+    if (next <= last)
+        Query(db, QStringLiteral("UPDATE OZ010MS SET OVER_AMT = %1 FROM ("
+                                 "SELECT P.STRG_CODE, P.ITEM_CODE, %2 - COALESCE(P.STOC_AMT, 0) AS CHANGE "
+                                 "FROM OZ010MS P JOIN OZ040MS A ON A.YYMM = P.STOC_YYMM AND A.ITEM_CODE = P.ITEM_CODE "
+                                 "WHERE P.STOC_YYMM = :YYMM) C "
+                                 "WHERE OZ010MS.STOC_YYMM = :NEXT AND OZ010MS.STRG_CODE = C.STRG_CODE "
+                                 "AND OZ010MS.ITEM_CODE = C.ITEM_CODE AND C.CHANGE <> 0")
+                      .arg(d.roundExpr(QStringLiteral("OZ010MS.OVER_AMT + C.CHANGE"), 2), newAmount(QStringLiteral("P"))))
+            .bind(QStringLiteral("YYMM"), yymm)
+            .bind(QStringLiteral("NEXT"), next)
+            .exec();
+    Query(db, QStringLiteral("UPDATE OZ010MS SET STOC_COST = A.COST, STOC_AMT = %1 FROM OZ040MS A "
+                             "WHERE OZ010MS.STOC_YYMM = :YYMM AND A.YYMM = OZ010MS.STOC_YYMM "
+                             "AND A.ITEM_CODE = OZ010MS.ITEM_CODE")
+                  .arg(newAmount(QStringLiteral("OZ010MS"))))
+        .bind(QStringLiteral("YYMM"), yymm)
+        .exec();
     Query(db, QStringLiteral("INSERT INTO OZ030MS (CLOS_YYMM, ORDE_CLOSE) VALUES (:CLOS_YYMM, 'Y') "
                              "ON CONFLICT (CLOS_YYMM) DO UPDATE SET ORDE_CLOSE = 'Y'"))
         .bind(QStringLiteral("CLOS_YYMM"), yymm)
