@@ -218,6 +218,9 @@ void TestGridExport::unboundGrid()
     m_messages->savePaths << path;
     m_messages->answers << false; // do not open it
     QVERIFY(m_w->ExportGrid(g, QStringLiteral("품목 리스트")));
+    // A copy to open in a spreadsheet program by hand.
+    if (qEnvironmentVariableIsSet("GRIDEXPORT_XLS"))
+        QFile::copy(path, qEnvironmentVariable("GRIDEXPORT_XLS"));
 
     QCOMPARE(readSheet(fileBytes(path)), (QStringList{
         "BOF",
