@@ -262,12 +262,15 @@ double dayAggregate(db::Database& con, const QString& day)
 // with the receipts' amounts.
 double monthAggregate(db::Database& con, const QString& yymm)
 {
-    db::Query q(con, QStringLiteral("SELECT L.ITEM_CODE, L.OVER_QTY, L.OVER_AMT, L.PUT_QTY, L.STOC_QTY, R.AMT FROM ("
-                                    "SELECT ITEM_CODE, SUM(OVER_QTY) AS OVER_QTY, SUM(OVER_AMT) AS OVER_AMT, "
-                                    "SUM(CURR_PUT_QTY) AS PUT_QTY, SUM(STOC_QTY) AS STOC_QTY FROM OZ010MS "
-                                    "WHERE STOC_YYMM = :YYMM GROUP BY ITEM_CODE) L LEFT JOIN ("
-                                    "SELECT ITEM_CODE, SUM(AMT) AS AMT FROM OZ090MS WHERE STOC_YYMM = :YYMM "
-                                    "AND COL_NAME = 'CURR_PUT_QTY' GROUP BY ITEM_CODE) R ON R.ITEM_CODE = L.ITEM_CODE"));
+    // One pass over each table, grouped once (a join of two grouped
+    // subqueries can be planned as a loop over one of them on PostgreSQL).
+    db::Query q(con, QStringLiteral("SELECT ITEM_CODE, SUM(OVER_QTY) AS OVER_QTY, SUM(OVER_AMT) AS OVER_AMT, "
+                                    "SUM(PUT_QTY) AS PUT_QTY, SUM(STOC_QTY) AS STOC_QTY, SUM(AMT) AS AMT FROM ("
+                                    "SELECT ITEM_CODE, OVER_QTY, OVER_AMT, CURR_PUT_QTY AS PUT_QTY, STOC_QTY, 0 AS AMT "
+                                    "FROM OZ010MS WHERE STOC_YYMM = :YYMM "
+                                    "UNION ALL "
+                                    "SELECT ITEM_CODE, 0, 0, 0, 0, AMT FROM OZ090MS WHERE STOC_YYMM = :YYMM "
+                                    "AND COL_NAME = 'CURR_PUT_QTY') X GROUP BY ITEM_CODE"));
     q.bind(QStringLiteral("YYMM"), yymm).exec();
     double sum = 0;
     while (q.next())
