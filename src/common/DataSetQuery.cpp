@@ -3,8 +3,10 @@
 #include "database/Query.h"
 #include "toolkit/ClientDataSet.h"
 
+#include <QSignalBlocker>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTreeWidget>
 
 namespace {
 
@@ -91,4 +93,40 @@ void OpenDataSet(TClientDataSet& cds, db::Database& db, const QString& sql, cons
     if (!keys.isEmpty() && !cds.IsEmpty() && !cds.Locate(keyFields, keys))
         cds.SetRecNo(qMin(oldRecNo, cds.RecordCount()));
     cds.EnableControls();
+}
+
+void FillTree(QTreeWidget* tree, db::Database& db, const QString& sql)
+{
+    db::Query q(db, sql);
+    q.exec();
+    const QString keep = TreeCode(tree);
+    const QSignalBlocker block(tree);
+    tree->clear();
+    QList<QTreeWidgetItem*> path; // the latest node of each depth
+    QTreeWidgetItem* kept = nullptr;
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        const QString text = q.value(1).toString();
+        qsizetype tabs = 0;
+        while (tabs < text.size() && text.at(tabs) == QLatin1Char('\t'))
+            ++tabs;
+        path.resize(qMin(tabs, path.size()));
+        auto* node = path.isEmpty() ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(path.last());
+        node->setText(0, text.mid(tabs));
+        node->setData(0, Qt::UserRole, code);
+        path.append(node);
+        if (!keep.isEmpty() && code == keep)
+            kept = node;
+    }
+    tree->expandAll();
+    if (kept) {
+        tree->setCurrentItem(kept);
+        tree->scrollToItem(kept);
+    }
+}
+
+QString TreeCode(const QTreeWidget* tree)
+{
+    const QTreeWidgetItem* node = tree->currentItem();
+    return node ? node->data(0, Qt::UserRole).toString() : QString();
 }

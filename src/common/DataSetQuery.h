@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantHash>
 
+class QTreeWidget;
 class TClientDataSet;
 
 namespace db {
@@ -38,3 +39,12 @@ class Database;
 // EDataSetError; either leaves the data set as it was.
 void OpenDataSet(TClientDataSet& cds, db::Database& db, const QString& sql, const QVariantHash& params = {},
                  const QStringList& keyFields = {});
+
+// Draws a tree from a statement whose rows come in tree order: a node's code
+// in the first column, its text in the second behind one tab per level below
+// the top. Each node keeps its code (TreeCode); the node current before
+// stays current, without signals, and in sight; every node is open.
+//   FillTree(trvGubun, dbsDB(), "SELECT STRG_CODE, STRG_TREE FROM OX060MS_VIEW ORDER BY ROWCNT");
+void FillTree(QTreeWidget* tree, db::Database& db, const QString& sql);
+// The code of the tree's current node, empty without one.
+QString TreeCode(const QTreeWidget* tree);

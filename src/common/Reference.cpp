@@ -42,6 +42,20 @@ Lookup itemTypeCode() { return commonCode(QStringLiteral("O0001"), {QStringLiter
 Lookup warehouseClassCode() { return commonCode(QStringLiteral("O0002"), {QStringLiteral("구분코드"), QStringLiteral("구 분 명")}); }
 Lookup inspectionStatusCode() { return commonCode(QStringLiteral("O0003"), {QStringLiteral("구분코드"), QStringLiteral("구 분 명")}); }
 
+Lookup minorItemClass()
+{
+    const QString base = QStringLiteral("SELECT DIVIDE_CODE, DIVIDE_NAME FROM OX030MS WHERE DIVIDE_LEVEL = 3");
+    return {base + QStringLiteral(" ORDER BY DIVIDE_CODE"),
+            base + QStringLiteral(" AND DIVIDE_CODE LIKE :DIVIDE_CODE || '%' ORDER BY DIVIDE_CODE"),
+            {QStringLiteral("분류코드"), QStringLiteral("분 류 명")}};
+}
+
+bool isMinorItemClass(db::Database& db, const QString& code)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_CODE = :DIVIDE_CODE AND DIVIDE_LEVEL = 3");
+    return db::scalar(db, sql, {{QStringLiteral("DIVIDE_CODE"), code}}).toInt() > 0;
+}
+
 QString clientWarehouseCondition(const QString& column)
 {
     return checked(column)
@@ -154,6 +168,11 @@ QString decodeDepartment(const QString& column, const QString& alias, const QStr
 QString decodeAccount(const QString& column, const QString& alias, const QString& table)
 {
     return decode(QStringLiteral("SELECT ACCT_NAME FROM VA020MS WHERE ACCT_CODE"), column, alias, table);
+}
+
+QString decodeWarehouse(const QString& column, const QString& alias, const QString& table)
+{
+    return decode(QStringLiteral("SELECT STRG_NAME FROM OX060MS WHERE STRG_CODE"), column, alias, table);
 }
 
 QString decodeBusinessSite(const QString& column, const QString& alias, const QString& table)

@@ -30,6 +30,11 @@ Lookup itemTypeCode();      // O0001 "유형코드" / "유 형 명"
 Lookup warehouseClassCode(); // O0002 "구분코드" / "구 분 명"
 Lookup inspectionStatusCode(); // O0003
 
+// Minor item classes, the only ones that take items (OX030MS level 3).
+Lookup minorItemClass();
+// Whether a code is a minor class.
+bool isMinorItemClass(db::Database& db, const QString& code);
+
 // Warehouses of the classes this client works with (ITEM2 = 'Y').
 Lookup warehouse();
 // The condition that keeps only those warehouses, for lists: "<column> IN (...)".
@@ -61,6 +66,9 @@ QString decodeDepartment(const QString& column = QStringLiteral("DEPT_CODE"), co
                          const QString& table = QStringLiteral("A"));
 QString decodeAccount(const QString& column = QStringLiteral("ACCT_CODE"), const QString& alias = {},
                       const QString& table = QStringLiteral("A"));
+// The warehouse's name (OX060MS), of any class.
+QString decodeWarehouse(const QString& column = QStringLiteral("STRG_CODE"), const QString& alias = {},
+                        const QString& table = QStringLiteral("A"));
 QString decodeBusinessSite(const QString& column = QStringLiteral("UPJANG_CODE"), const QString& alias = {},
                            const QString& table = QStringLiteral("A"));
 

@@ -18,11 +18,21 @@ const QString& identifier(const QString& name)
     return name;
 }
 
+// A column, plain or behind its table's alias ("A.ITEM_NAME").
+const QString& columnName(const QString& name)
+{
+    static const QRegularExpression column(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!column.match(name).hasMatch())
+        throw db::DbError(QStringLiteral("잘못된 이름입니다: %1").arg(name));
+    return name;
+}
+
 } // namespace
 
 QString PrefixMatch(const QString& column, const QString& param)
 {
-    return QStringLiteral("%1 LIKE COALESCE(:%2, '') || '%'").arg(identifier(column), identifier(param));
+    const QString name = param.isEmpty() ? columnName(column).section(QLatin1Char('.'), -1) : param;
+    return QStringLiteral("COALESCE(%1, '') LIKE COALESCE(:%2, '') || '%'").arg(columnName(column), identifier(name));
 }
 
 QVariantHash AuditValues(db::Database& db)

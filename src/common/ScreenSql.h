@@ -9,9 +9,12 @@ class Database;
 
 // Small pieces every entry screen's statements repeat.
 
-// A prefix filter: empty matches everything, a value matches by prefix.
-//   "WHERE " + PrefixMatch("ITEM_CODE", "ITEM_CODE")  ->  ITEM_CODE LIKE COALESCE(:ITEM_CODE, '') || '%'
-QString PrefixMatch(const QString& column, const QString& param);
+// A prefix filter: empty matches everything (rows whose column is NULL
+// too), a value matches by prefix. The column may carry its table's alias;
+// the parameter is named after the column unless given.
+//   "WHERE " + PrefixMatch("A.ITEM_NAME")
+//     ->  COALESCE(A.ITEM_NAME, '') LIKE COALESCE(:ITEM_NAME, '') || '%'
+QString PrefixMatch(const QString& column, const QString& param = {});
 
 // The audit values of a write: U_EMP_NO (gEmpNo), U_DATE (the server's
 // clock), U_IP (gLocalIP).

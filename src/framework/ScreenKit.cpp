@@ -4,7 +4,11 @@
 
 #include "common/Messages.h"
 #include "common/PopupBtn.h"
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
 #include "framework/Errors.h"
+#include "toolkit/ClientDataSet.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,8 +51,12 @@ void TfrmZOI010::Require(QWidget* field, const QString& message)
 
 void TfrmZOI010::RequireThat(bool ok, QWidget* field, const QString& message)
 {
-    if (ok)
-        return;
+    if (!ok)
+        Refuse(message, field);
+}
+
+void TfrmZOI010::Refuse(const QString& message, QWidget* field)
+{
     ShowInfoMsg(message);
     if (field && field->isEnabled())
         field->setFocus(Qt::OtherFocusReason);
@@ -61,6 +69,12 @@ void TfrmZOI010::BindCodeField(QLineEdit* code, TPopupBtn* button, QLineEdit* na
     code->setProperty("lookupName", QVariant::fromValue(QPointer<QObject>(name)));
 }
 
+void TfrmZOI010::BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* code)
+{
+    name->setProperty("lookupButton", QVariant::fromValue(QPointer<QObject>(button)));
+    name->setProperty("lookupCode", QVariant::fromValue(QPointer<QObject>(code)));
+}
+
 TfrmZOI010::CodeField TfrmZOI010::codeFieldOf(QWidget* w)
 {
     CodeField f;
@@ -68,13 +82,36 @@ TfrmZOI010::CodeField TfrmZOI010::codeFieldOf(QWidget* w)
         return f;
     f.button = qobject_cast<TPopupBtn*>(w->property("lookupButton").value<QPointer<QObject>>().data());
     f.name = qobject_cast<QLineEdit*>(w->property("lookupName").value<QPointer<QObject>>().data());
+    f.code = qobject_cast<QLineEdit*>(w->property("lookupCode").value<QPointer<QObject>>().data());
     return f;
+}
+
+bool TfrmZOI010::AskDelete()
+{
+    return AskYesNo(QStringLiteral("선택된 자료를 삭제하시겠습니까?"));
 }
 
 void TfrmZOI010::ConfirmDelete()
 {
-    if (!AskYesNo(QStringLiteral("선택된 자료를 삭제하시겠습니까?")))
+    if (!AskDelete())
         Abort();
+}
+
+void TfrmZOI010::DeleteRows(const QString& sql, const QVariantHash& params, TClientDataSet* list)
+{
+    try {
+        db::TransactionGuard tx(db::dbsDB());
+        db::Query(db::dbsDB(), sql).bindAll(params).exec();
+        tx.commit();
+    } catch (const db::DbError& e) {
+        // The guard has rolled back by now.
+        ShowErrorMsg(e.driverText());
+        Abort();
+    }
+    if (list) {
+        list->Delete();
+        SetRecordCount(list->RecordCount());
+    }
 }
 
 void TfrmZOI010::BindList(QAbstractItemView* list)

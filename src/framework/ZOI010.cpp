@@ -188,17 +188,33 @@ bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
 void TfrmZOI010::glOnEnterEvent(QWidget* sender)
 {
     entrycontrols::paintFocus(this, sender, true);
+    // A name typed anew stands for no code until the lookup finds one.
+    const CodeField field = codeFieldOf(sender);
+    if (field.code && Editing())
+        field.code->clear();
 }
 
 void TfrmZOI010::glOnExitEvent(QWidget* sender)
 {
     entrycontrols::paintFocus(this, sender, false);
     const CodeField field = codeFieldOf(sender);
-    auto* code = qobject_cast<QLineEdit*>(sender);
-    if (!field.button || !code || !Editing() || code->isReadOnly() || !field.button->isEnabled())
+    auto* edit = qobject_cast<QLineEdit*>(sender);
+    if (!field.button || !edit || !Editing() || edit->isReadOnly())
         return;
-    if (code->text().trimmed().isEmpty()) {
-        code->clear();
+    if (field.code) {
+        // A name field: a code already picked with the button is kept.
+        if (edit->text().trimmed().isEmpty()) {
+            edit->clear();
+            field.code->clear();
+        } else if (field.code->text().isEmpty() && field.button->isEnabled()) {
+            field.button->LinkSearch();
+        }
+        return;
+    }
+    if (!field.button->isEnabled())
+        return;
+    if (edit->text().trimmed().isEmpty()) {
+        edit->clear();
         if (field.name)
             field.name->clear();
     } else {

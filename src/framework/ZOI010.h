@@ -4,12 +4,14 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QVariantHash>
 
 class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QAbstractItemView;
 class QLineEdit;
+class TClientDataSet;
 class TPopupBtn;
 class TRealDBGrid;
 class TRealGrid;
@@ -113,9 +115,23 @@ protected:
     void Require(QWidget* field, const QString& message);
     // The same for any condition:  RequireThat(qty > 0, edtQTY, "수량을 입력하세요");
     void RequireThat(bool ok, QWidget* field, const QString& message);
+    // Refuses the action: the information box, the focus on the field (if
+    // any), a silent abort.  if (items > 0) Refuse("품목이 있어 삭제할 수 없습니다.");
+    [[noreturn]] void Refuse(const QString& message, QWidget* field = nullptr);
 
     // Asks "선택된 자료를 삭제하시겠습니까?"; No ends the delete silently.
     void ConfirmDelete();
+    // The same question, answered: true for Yes.
+    //   if (!AskDelete()) { DrawTree(); Abort(); }
+    bool AskDelete();
+    // The delete of glDelete, after its confirmation: runs the statement in
+    // a transaction on dbsDB, then (given the list) drops the list's current
+    // record and sets RecordCount. A database error rolls the transaction
+    // back, shows the error box and ends the delete silently, the list as
+    // it was.
+    //   ConfirmDelete();
+    //   DeleteRows("DELETE FROM OX010MS WHERE ITEM_CODE = :ITEM_CODE", {{"ITEM_CODE", code}}, cdsOX010MS);
+    void DeleteRows(const QString& sql, const QVariantHash& params, TClientDataSet* list = nullptr);
 
     // The list: Enter starts Edit, Delete starts Delete, a double-click
     // starts Edit, and the navigation buttons move its current row.
@@ -131,6 +147,14 @@ protected:
     //   pbtnSTRG_CODE->fillOnPick(edtSTRG_CODE, edtSTRG_NAME);
     //   BindCodeField(edtSTRG_CODE, pbtnSTRG_CODE, edtSTRG_NAME);
     void BindCodeField(QLineEdit* code, TPopupBtn* button, QLineEdit* name = nullptr);
+    // A name field that finds its code (shown read-only beside it) through
+    // the lookup linked to the name: F1 opens the lookup; while editing,
+    // entering the name empties the code, leaving it empty clears both, and
+    // leaving it with a name but no code runs the lookup by the name.
+    //   pbtnDEPT_CODE->setLookup(reference::department(...), dbeDEPT_CODE_NM);
+    //   pbtnDEPT_CODE->fillOnPick(dbeDEPT_CODE, dbeDEPT_CODE_NM);
+    //   BindNameField(dbeDEPT_CODE_NM, pbtnDEPT_CODE, dbeDEPT_CODE);
+    void BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* code);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -138,11 +162,12 @@ private:
     void keepFocusInside();
     void navigate(int where);
     QPointer<QAbstractItemView> m_list;
-    // The lookup bound to a code field (kept on the field itself, so it
-    // goes with the field).
+    // The lookup bound to a code field, or to a name field (kept on the
+    // field itself, so it goes with the field).
     struct CodeField {
         TPopupBtn* button = nullptr;
-        QLineEdit* name = nullptr;
+        QLineEdit* name = nullptr; // beside a code field
+        QLineEdit* code = nullptr; // beside a name field
     };
     static CodeField codeFieldOf(QWidget* w);
 

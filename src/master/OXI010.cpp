@@ -8,12 +8,12 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "framework/Errors.h"
+#include "framework/ScreenFields.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataMapper.h"
 #include "toolkit/NumEdit.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,15 +62,6 @@ QString updateItemSql()
     return QStringLiteral("UPDATE OX010MS SET %1 WHERE ITEM_CODE = :OLD_ITEM_CODE").arg(sets.join(QStringLiteral(", ")));
 }
 
-// Minor classes, the only ones that take items.
-reference::Lookup minorClass()
-{
-    return {QStringLiteral("SELECT DIVIDE_CODE, DIVIDE_NAME FROM OX030MS WHERE DIVIDE_LEVEL = 3 ORDER BY DIVIDE_CODE"),
-            QStringLiteral("SELECT DIVIDE_CODE, DIVIDE_NAME FROM OX030MS WHERE DIVIDE_LEVEL = 3 "
-                           "AND DIVIDE_CODE LIKE :DIVIDE_CODE || '%' ORDER BY DIVIDE_CODE"),
-            {QStringLiteral("분류코드"), QStringLiteral("분 류 명")}};
-}
-
 const QString kAll = QStringLiteral("전체");
 
 // Fills a class filter box: "전체", then "code : name" with the code as the
@@ -94,23 +85,6 @@ void fillClasses(QComboBox* box, const QString& sql, const QVariantHash& params 
 QString chosenClass(const QComboBox* box)
 {
     return box->currentData().toString();
-}
-
-QLabel* caption(const QString& text, QWidget* parent, const QString& name)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, int width = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    if (width > 0)
-        e->setFixedWidth(width);
-    return e;
 }
 
 // A name shown beside its code: never typed into, never a tab stop.
@@ -151,9 +125,9 @@ TfrmOXI010::TfrmOXI010(QWidget* parent)
 
 void TfrmOXI010::buildSearch()
 {
-    edtItem_code = lineEdit(panSearch, QStringLiteral("edtItem_code"), 8, 72);
-    edtItem_name = lineEdit(panSearch, QStringLiteral("edtItem_name"), 40, 130);
-    edtItem_index = lineEdit(panSearch, QStringLiteral("edtItem_index"), 20, 80);
+    edtItem_code = NewEdit(panSearch, QStringLiteral("edtItem_code"), 8, 72);
+    edtItem_name = NewEdit(panSearch, QStringLiteral("edtItem_name"), 40, 130);
+    edtItem_index = NewEdit(panSearch, QStringLiteral("edtItem_index"), 20, 80);
     ComboBox1 = new QComboBox(panSearch);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(panSearch);
@@ -173,8 +147,8 @@ void TfrmOXI010::buildSearch()
     int at = 0;
     for (const auto& [text, field] : row) {
         const QString name = field->objectName();
-        searchLayout->insertWidget(at++, caption(text, panSearch,
-                                                 QStringLiteral("lbl") + (name.startsWith(QLatin1String("edt")) ? name.mid(3) : name)));
+        const QString label = QStringLiteral("lbl") + (name.startsWith(QLatin1String("edt")) ? name.mid(3) : name);
+        searchLayout->insertWidget(at++, NewLabel(panSearch, label, text));
         searchLayout->insertWidget(at++, field);
         if (at < 2 * int(row.size()))
             searchLayout->insertSpacing(at++, 6);
@@ -232,7 +206,7 @@ void TfrmOXI010::buildLists()
     auto* history = new QHBoxLayout;
     history->setContentsMargins(6, 4, 0, 0);
     history->setSpacing(8);
-    auto* title = caption(QStringLiteral("최근 입고 내역"), panDisplay, QStringLiteral("lblHistory"));
+    auto* title = NewLabel(panDisplay, QStringLiteral("lblHistory"), QStringLiteral("최근 입고 내역"));
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     history->addWidget(title, 0, Qt::AlignTop);
     history->addWidget(rdgHistory);
@@ -251,7 +225,7 @@ void TfrmOXI010::buildInput()
     grid->setColumnStretch(1, 1);
     int row = 0;
     auto addRow = [&](const QString& text, QWidget* field) {
-        grid->addWidget(caption(text, panInput, QStringLiteral("lbl") + field->objectName().mid(3)), row, 0);
+        grid->addWidget(NewLabel(panInput, QStringLiteral("lbl") + field->objectName().mid(3), text), row, 0);
         grid->addWidget(field, row++, 1);
     };
     // A code, its lookup button and its name on one line.
@@ -262,7 +236,7 @@ void TfrmOXI010::buildInput()
         auto* box = new QHBoxLayout(line);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(2);
-        code = lineEdit(line, QStringLiteral("edt") + field, maxLength, maxLength > 2 ? 56 : 40);
+        code = NewEdit(line, QStringLiteral("edt") + field, maxLength, maxLength > 2 ? 56 : 40);
         button = new TPopupBtn(line);
         button->setObjectName(QStringLiteral("pbtn") + field);
         name = nameEdit(line, QStringLiteral("edt") + field + QStringLiteral("_NM"));
@@ -276,15 +250,15 @@ void TfrmOXI010::buildInput()
     edtITEM_CODE->setFixedWidth(90);
     addRow(QStringLiteral("품목코드"), edtITEM_CODE);
     codeRow(QStringLiteral("유형분류"), edtDIVIDE_CODE, pbtnDIVIDE_CODE, edtDIVIDE_CODE_NM, QStringLiteral("DIVIDE_CODE"), 5);
-    edtITEM_NAME = lineEdit(panInput, QStringLiteral("edtITEM_NAME"), 40);
+    edtITEM_NAME = NewEdit(panInput, QStringLiteral("edtITEM_NAME"), 40);
     addRow(QStringLiteral("품 목 명"), edtITEM_NAME);
-    edtITEM_SNAME = lineEdit(panInput, QStringLiteral("edtITEM_SNAME"), 20);
+    edtITEM_SNAME = NewEdit(panInput, QStringLiteral("edtITEM_SNAME"), 20);
     addRow(QStringLiteral("품목약어"), edtITEM_SNAME);
-    edtITEM_INDEX = lineEdit(panInput, QStringLiteral("edtITEM_INDEX"), 20);
+    edtITEM_INDEX = NewEdit(panInput, QStringLiteral("edtITEM_INDEX"), 20);
     addRow(QStringLiteral("품목색인"), edtITEM_INDEX);
-    edtITEM_STANDARD1 = lineEdit(panInput, QStringLiteral("edtITEM_STANDARD1"), 30);
+    edtITEM_STANDARD1 = NewEdit(panInput, QStringLiteral("edtITEM_STANDARD1"), 30);
     addRow(QStringLiteral("규 격 1"), edtITEM_STANDARD1);
-    edtITEM_STANDARD2 = lineEdit(panInput, QStringLiteral("edtITEM_STANDARD2"), 20);
+    edtITEM_STANDARD2 = NewEdit(panInput, QStringLiteral("edtITEM_STANDARD2"), 20);
     addRow(QStringLiteral("규 격 2"), edtITEM_STANDARD2);
     codeRow(QStringLiteral("구매단위"), edtGUMAE_UNIT, pbtnGUMAE_UNIT, edtGUMAE_UNIT_NM, QStringLiteral("GUMAE_UNIT"), 2);
     codeRow(QStringLiteral("수불단위"), edtSOOBUL_UNIT, pbtnSOOBUL_UNIT, edtSOOBUL_UNIT_NM, QStringLiteral("SOOBUL_UNIT"), 2);
@@ -358,32 +332,6 @@ void TfrmOXI010::buildInput()
     hidden->hide();
     grid->setRowStretch(row, 1);
 
-    auto group = [this](std::initializer_list<QAbstractButton*> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (QAbstractButton* b : buttons)
-            g->addButton(b);
-        return g;
-    };
-    m_fixedGroup = group({rdoFIXED_PRU_GUBUN1, rdoFIXED_PRU_GUBUN2});
-    m_taxGroup = group({rdoTAX_GUBUN1, rdoTAX_GUBUN2});
-    m_abcGroup = group({rdoABC_GUBUNA, rdoABC_GUBUNB, rdoABC_GUBUNC});
-    m_flags = {
-        {rdoTAX_GUBUN1, QStringLiteral("TAX_GUBUN"), QStringLiteral("1"), {}},
-        {rdoTAX_GUBUN2, QStringLiteral("TAX_GUBUN"), QStringLiteral("2"), {}},
-        {chkSOOBUL_YN, QStringLiteral("SOOBUL_YN"), QStringLiteral("Y"), QStringLiteral("N")},
-        {chkSOMO_JAEGO_YN, QStringLiteral("SOMO_JAEGO_YN"), QStringLiteral("Y"), QStringLiteral("N")},
-        {rdoFIXED_PRU_GUBUN1, QStringLiteral("FIXED_PRU_GUBUN"), QStringLiteral("1"), {}},
-        {rdoFIXED_PRU_GUBUN2, QStringLiteral("FIXED_PRU_GUBUN"), QStringLiteral("2"), {}},
-        {rdoABC_GUBUNA, QStringLiteral("ABC_GUBUN"), QStringLiteral("A"), {}},
-        {rdoABC_GUBUNB, QStringLiteral("ABC_GUBUN"), QStringLiteral("B"), {}},
-        {rdoABC_GUBUNC, QStringLiteral("ABC_GUBUN"), QStringLiteral("C"), {}},
-        // Ticked means use stopped.
-        {chkUSE_YN, QStringLiteral("USE_YN"), QStringLiteral("N"), QStringLiteral("Y")},
-        {chkPROD_ITEM, QStringLiteral("PROD_ITEM"), QStringLiteral("1"), QStringLiteral("0")},
-    };
-
-    // Edits show and write their fields; the flags go through ShowFlags and
-    // StoreFlags.
     m_map = new TDataMapper(cdsOX010MS, this);
     for (QLineEdit* e : {edtITEM_CODE, edtDIVIDE_CODE, edtDIVIDE_CODE_NM, edtITEM_NAME, edtITEM_SNAME, edtITEM_INDEX,
                          edtITEM_STANDARD1, edtITEM_STANDARD2, edtGUMAE_UNIT, edtGUMAE_UNIT_NM, edtSOOBUL_UNIT,
@@ -391,9 +339,21 @@ void TfrmOXI010::buildInput()
         m_map->bind(e, e->objectName().mid(3));
     m_map->bind(edtCHANGE_QTY, QStringLiteral("CHANGE_QTY"));
     m_map->bind(edtLEAD_TIME, QStringLiteral("LEAD_TIME"));
+    m_map->bindRadioGroup(QStringLiteral("FIXED_PRU_GUBUN"),
+                          {{rdoFIXED_PRU_GUBUN1, QStringLiteral("1")}, {rdoFIXED_PRU_GUBUN2, QStringLiteral("2")}});
+    m_map->bindRadioGroup(QStringLiteral("TAX_GUBUN"),
+                          {{rdoTAX_GUBUN1, QStringLiteral("1")}, {rdoTAX_GUBUN2, QStringLiteral("2")}});
+    m_map->bindRadioGroup(QStringLiteral("ABC_GUBUN"), {{rdoABC_GUBUNA, QStringLiteral("A")},
+                                                        {rdoABC_GUBUNB, QStringLiteral("B")},
+                                                        {rdoABC_GUBUNC, QStringLiteral("C")}});
+    m_map->bindCheckBox(chkSOOBUL_YN, QStringLiteral("SOOBUL_YN"));
+    m_map->bindCheckBox(chkSOMO_JAEGO_YN, QStringLiteral("SOMO_JAEGO_YN"));
+    // Ticked means use stopped.
+    m_map->bindCheckBox(chkUSE_YN, QStringLiteral("USE_YN"), QStringLiteral("N"), QStringLiteral("Y"));
+    m_map->bindCheckBox(chkPROD_ITEM, QStringLiteral("PROD_ITEM"), QStringLiteral("1"), QStringLiteral("0"));
 
     const QStringList codeWidths = {QStringLiteral("8"), QStringLiteral("20")};
-    pbtnDIVIDE_CODE->setLookup(minorClass(), edtDIVIDE_CODE, {QStringLiteral("8"), QStringLiteral("24")});
+    pbtnDIVIDE_CODE->setLookup(reference::minorItemClass(), edtDIVIDE_CODE, {QStringLiteral("8"), QStringLiteral("24")});
     pbtnGUMAE_UNIT->setLookup(reference::unitCode(), edtGUMAE_UNIT, codeWidths);
     pbtnSOOBUL_UNIT->setLookup(reference::unitCode(), edtSOOBUL_UNIT, codeWidths);
     pbtnORG_NATION->setLookup(reference::countryCode(), edtORG_NATION, codeWidths);
@@ -443,12 +403,12 @@ void TfrmOXI010::glSelect()
         + reference::decodeCommonCode(QStringLiteral("O0001"), QStringLiteral("ITEM_TYPE"))
         + QStringLiteral(", B.DIVIDE_NAME DIVIDE_CODE_NM, B.DIVIDE_PATH"
                          " FROM OX010MS A LEFT JOIN OX030MS_VIEW B ON B.DIVIDE_CODE = A.DIVIDE_CODE WHERE ")
-        + PrefixMatch(QStringLiteral("ITEM_CODE"), QStringLiteral("ITEM_CODE")) + QStringLiteral(" AND ")
-        + PrefixMatch(QStringLiteral("ITEM_NAME"), QStringLiteral("ITEM_NAME"));
+        + PrefixMatch(QStringLiteral("A.ITEM_CODE")) + QStringLiteral(" AND ")
+        + PrefixMatch(QStringLiteral("A.ITEM_NAME"));
     QVariantHash params{{QStringLiteral("ITEM_CODE"), edtItem_code->text()},
                         {QStringLiteral("ITEM_NAME"), edtItem_name->text()}};
     if (!edtItem_index->text().isEmpty()) {
-        sql += QStringLiteral(" AND ") + PrefixMatch(QStringLiteral("ITEM_INDEX"), QStringLiteral("ITEM_INDEX"));
+        sql += QStringLiteral(" AND ") + PrefixMatch(QStringLiteral("A.ITEM_INDEX"));
         params.insert(QStringLiteral("ITEM_INDEX"), edtItem_index->text());
     }
     // The most specific class chosen in the filter.
@@ -469,7 +429,6 @@ void TfrmOXI010::glSelect()
 
 void TfrmOXI010::cdsOX010MSAfterScroll()
 {
-    ShowFlags();
     LoadHistory();
 }
 
@@ -481,27 +440,6 @@ void TfrmOXI010::LoadHistory()
                                "LEFT JOIN VA050MS B ON B.C_CODE = A.C_CODE WHERE A.ITEM_CODE = :ITEM_CODE "
                                "ORDER BY A.INSP_NO DESC, A.INSP_SEQ DESC LIMIT 5"),
                 {{QStringLiteral("ITEM_CODE"), item}});
-}
-
-void TfrmOXI010::ShowFlags()
-{
-    // A record without a code for a group leaves all of its buttons off.
-    for (QButtonGroup* g : {m_fixedGroup, m_taxGroup, m_abcGroup})
-        g->setExclusive(false);
-    for (const Flag& f : std::as_const(m_flags))
-        f.button->setChecked(cdsOX010MS->AsString(f.field).left(1) == f.checked);
-    for (QButtonGroup* g : {m_fixedGroup, m_taxGroup, m_abcGroup})
-        g->setExclusive(true);
-}
-
-void TfrmOXI010::StoreFlags()
-{
-    for (const Flag& f : std::as_const(m_flags)) {
-        if (!f.unchecked.isEmpty())
-            cdsOX010MS->setValue(f.field, f.button->isChecked() ? f.checked : f.unchecked);
-        else if (f.button->isChecked())
-            cdsOX010MS->setValue(f.field, f.checked);
-    }
 }
 
 void TfrmOXI010::glInsert()
@@ -519,7 +457,6 @@ void TfrmOXI010::glInsert()
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
         if (!divide.isEmpty() || !it.key().startsWith(QLatin1String("DIVIDE")))
             cdsOX010MS->setValue(it.key(), it.value());
-    ShowFlags();
     LoadHistory();
     edtDIVIDE_CODE->setFocus();
 }
@@ -588,12 +525,8 @@ void TfrmOXI010::glSave()
     db::Database& db = db::dbsDB();
     const QString divide = edtDIVIDE_CODE->text().trimmed();
     // Items go into existing minor classes only.
-    const bool minor = divide.size() > 4
-        && db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_CODE = :DIVIDE_CODE AND DIVIDE_LEVEL = 3"),
-                      {{QStringLiteral("DIVIDE_CODE"), divide}})
-                   .toInt()
-               > 0;
-    RequireThat(minor, edtDIVIDE_CODE, QStringLiteral("유형분류를 정확히 입력하세요"));
+    RequireThat(divide.size() > 4 && reference::isMinorItemClass(db, divide), edtDIVIDE_CODE,
+                QStringLiteral("유형분류를 정확히 입력하세요"));
     Require(edtGUMAE_UNIT, QStringLiteral("구매단위는 반드시 입력하세요"));
     Require(edtSOOBUL_UNIT, QStringLiteral("수불단위는 반드시 입력하세요"));
     // A nameless item would drop out of every list and lookup.
@@ -603,7 +536,7 @@ void TfrmOXI010::glSave()
         Abort();
 
     db::TransactionGuard tx(db);
-    StoreFlags();
+    m_map->submit();
     cdsOX010MS->setValue(QStringLiteral("COST_AMT"), 0.0);
     cdsOX010MS->setValue(QStringLiteral("LIMIT_STOCK"), 0.0);
     QVariantHash values = AuditValues(db);
@@ -637,7 +570,6 @@ void TfrmOXI010::glCancel()
     TfrmZOI010::glCancel();
     cdsOX010MS->Cancel();
     SetClassEditable(true);
-    ShowFlags();
     LoadHistory();
     edtItem_name->setFocus();
 }
@@ -646,13 +578,8 @@ void TfrmOXI010::glDelete()
 {
     TfrmZOI010::glDelete();
     ConfirmDelete();
-    db::TransactionGuard tx(db::dbsDB());
-    db::Query(db::dbsDB(), QStringLiteral("DELETE FROM OX010MS WHERE ITEM_CODE = :OLD_ITEM_CODE"))
-        .bind(QStringLiteral("OLD_ITEM_CODE"), cdsOX010MS->AsString(QStringLiteral("ITEM_CODE")))
-        .exec();
-    tx.commit();
-    cdsOX010MS->Delete();
-    SetRecordCount(cdsOX010MS->RecordCount());
+    DeleteRows(QStringLiteral("DELETE FROM OX010MS WHERE ITEM_CODE = :OLD_ITEM_CODE"),
+               {{QStringLiteral("OLD_ITEM_CODE"), cdsOX010MS->AsString(QStringLiteral("ITEM_CODE"))}}, cdsOX010MS);
 }
 
 void TfrmOXI010::bbtExcelClick()

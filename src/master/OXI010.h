@@ -2,11 +2,8 @@
 
 #include "framework/ZOI010.h"
 
-#include <QList>
 #include <QString>
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -97,10 +94,6 @@ private:
     void ComboBox2Change();
     void cdsOX010MSAfterScroll();
     void LoadHistory();
-    // The check boxes and radio buttons shown from the current record, and
-    // written back into it.
-    void ShowFlags();
-    void StoreFlags();
     // Empty: the default, silently. Below the floor: the error box and the
     // floor. Answers whether the value was acceptable as it stood.
     bool FixNumber(TwNumEdit* edit, double floor, double whenEmpty);
@@ -108,15 +101,5 @@ private:
     QString NextItemCode(const QString& divideCode);
 
     TDataMapper* m_map;
-    QButtonGroup* m_fixedGroup;
-    QButtonGroup* m_taxGroup;
-    QButtonGroup* m_abcGroup;
-    struct Flag {
-        QAbstractButton* button;
-        QString field;
-        QString checked;   // the code of a ticked box or a chosen radio button
-        QString unchecked; // the code of an unticked box; empty for radio buttons
-    };
-    QList<Flag> m_flags;
     QString m_oldItemCode;
 };

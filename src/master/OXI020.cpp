@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "framework/Errors.h"
+#include "framework/ScreenFields.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataMapper.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,47 +32,6 @@ QString lengthHint(int level)
 {
     const int n = codeLength(level);
     return n ? QStringLiteral("길이 : %1 (%2)").arg(QString(n, QLatin1Char('X'))).arg(n) : QString();
-}
-
-// Rows of the class list in the colour of their level: majors grey, middles
-// in the button face, minors white.
-class TLevelColours : public QStyledItemDelegate {
-public:
-    TLevelColours(TClientDataSet* dataSet, QObject* parent) : QStyledItemDelegate(parent), m_ds(dataSet) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int field = m_ds->FieldIndex(QStringLiteral("DIVIDE_LEVEL"));
-        const int level = field < 0 ? 0 : m_ds->ValueAt(index.row(), field).toInt();
-        if (level == 1)
-            option->backgroundBrush = QColor(128, 128, 128);
-        else if (level == 2)
-            option->backgroundBrush = option->palette.button();
-        else
-            option->backgroundBrush = QColor(Qt::white);
-    }
-
-private:
-    TClientDataSet* m_ds;
-};
-
-QLabel* caption(const QString& text, QWidget* parent, const QString& name)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, int width = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    if (width > 0)
-        e->setFixedWidth(width);
-    return e;
 }
 
 int count(const QString& sql, const QString& code)
@@ -98,12 +57,12 @@ TfrmOXI020::TfrmOXI020(QWidget* parent)
 
 void TfrmOXI020::buildSearch()
 {
-    edtDivide_code = lineEdit(panSearch, QStringLiteral("edtDivide_code"), 5, 70);
-    edtDivide_name = lineEdit(panSearch, QStringLiteral("edtDivide_name"), 50, 160);
-    searchLayout->insertWidget(0, caption(QStringLiteral("유형코드"), panSearch, QStringLiteral("lblDivide_code")));
+    edtDivide_code = NewEdit(panSearch, QStringLiteral("edtDivide_code"), 5, 70);
+    edtDivide_name = NewEdit(panSearch, QStringLiteral("edtDivide_name"), 50, 160);
+    searchLayout->insertWidget(0, NewLabel(panSearch, QStringLiteral("lblDivide_code"), QStringLiteral("유형코드")));
     searchLayout->insertWidget(1, edtDivide_code);
     searchLayout->insertSpacing(2, 12);
-    searchLayout->insertWidget(3, caption(QStringLiteral("유 형 명"), panSearch, QStringLiteral("lblDivide_name")));
+    searchLayout->insertWidget(3, NewLabel(panSearch, QStringLiteral("lblDivide_name"), QStringLiteral("유 형 명")));
     searchLayout->insertWidget(4, edtDivide_name);
 }
 
@@ -148,7 +107,15 @@ void TfrmOXI020::buildDisplay()
         TDBGridColumn("PARENT_CODE", "상위유형", 64).align(Qt::AlignCenter),
         TDBGridColumn("DIVIDE_NO", "정렬순서", 64).align(Qt::AlignCenter),
     });
-    RealDBGrid->setItemDelegate(new TLevelColours(cdsOX030MS, RealDBGrid));
+    // Rows in the colour of their level: majors grey, middles in the button
+    // face, minors white.
+    RealDBGrid->setRowColors([this](int row) {
+        const int field = cdsOX030MS->FieldIndex(QStringLiteral("DIVIDE_LEVEL"));
+        const int level = field < 0 ? 0 : cdsOX030MS->ValueAt(row, field).toInt();
+        if (level == 1)
+            return QColor(128, 128, 128);
+        return level == 2 ? RealDBGrid->palette().color(QPalette::Button) : QColor(Qt::white);
+    });
     RealDBGrid->enableTitleSort();
     body->addWidget(RealDBGrid, 1);
     static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body);
@@ -168,22 +135,22 @@ void TfrmOXI020::buildInput()
     cboGubun->addItem(QStringLiteral("중분류"), 2);
     cboGubun->addItem(QStringLiteral("소분류"), 3);
     cboGubun->setFixedWidth(100);
-    edtDIVIDE_CODE = lineEdit(panInput, QStringLiteral("edtDIVIDE_CODE"), 5, 70);
-    lblLength = caption(QString(), panInput, QStringLiteral("lblLength"));
-    edtDIVIDE_NAME = lineEdit(panInput, QStringLiteral("edtDIVIDE_NAME"), 50);
-    edtPARENT_CODE = lineEdit(panInput, QStringLiteral("edtPARENT_CODE"), 5, 70);
-    edtDIVIDE_NO = lineEdit(panInput, QStringLiteral("edtDIVIDE_NO"), 6, 70);
+    edtDIVIDE_CODE = NewEdit(panInput, QStringLiteral("edtDIVIDE_CODE"), 5, 70);
+    lblLength = NewLabel(panInput, QStringLiteral("lblLength"), QString());
+    edtDIVIDE_NAME = NewEdit(panInput, QStringLiteral("edtDIVIDE_NAME"), 50);
+    edtPARENT_CODE = NewEdit(panInput, QStringLiteral("edtPARENT_CODE"), 5, 70);
+    edtDIVIDE_NO = NewEdit(panInput, QStringLiteral("edtDIVIDE_NO"), 6, 70);
 
-    grid->addWidget(caption(QStringLiteral("분류항목"), panInput, QStringLiteral("lblGubun")), 0, 0);
+    grid->addWidget(NewLabel(panInput, QStringLiteral("lblGubun"), QStringLiteral("분류항목")), 0, 0);
     grid->addWidget(cboGubun, 0, 1, 1, 2, Qt::AlignLeft);
-    grid->addWidget(caption(QStringLiteral("* 유형코드"), panInput, QStringLiteral("lblDIVIDE_CODE")), 1, 0);
+    grid->addWidget(NewLabel(panInput, QStringLiteral("lblDIVIDE_CODE"), QStringLiteral("* 유형코드")), 1, 0);
     grid->addWidget(edtDIVIDE_CODE, 1, 1);
     grid->addWidget(lblLength, 1, 2);
-    grid->addWidget(caption(QStringLiteral("유 형 명"), panInput, QStringLiteral("lblDIVIDE_NAME")), 2, 0);
+    grid->addWidget(NewLabel(panInput, QStringLiteral("lblDIVIDE_NAME"), QStringLiteral("유 형 명")), 2, 0);
     grid->addWidget(edtDIVIDE_NAME, 2, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("상위유형"), panInput, QStringLiteral("lblPARENT_CODE")), 3, 0);
+    grid->addWidget(NewLabel(panInput, QStringLiteral("lblPARENT_CODE"), QStringLiteral("상위유형")), 3, 0);
     grid->addWidget(edtPARENT_CODE, 3, 1);
-    grid->addWidget(caption(QStringLiteral("정렬순서"), panInput, QStringLiteral("lblDIVIDE_NO")), 4, 0);
+    grid->addWidget(NewLabel(panInput, QStringLiteral("lblDIVIDE_NO"), QStringLiteral("정렬순서")), 4, 0);
     grid->addWidget(edtDIVIDE_NO, 4, 1);
     grid->setRowStretch(5, 1);
 
@@ -199,46 +166,16 @@ void TfrmOXI020::SetLengthHint()
     lblLength->setText(lengthHint(cboGubun->currentIndex() + 1));
 }
 
-QString TfrmOXI020::SelectedNode() const
-{
-    const QTreeWidgetItem* item = trvGubun->currentItem();
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
-
 void TfrmOXI020::DrawTree()
 {
     // The view delivers the classes in tree order, each node text indented
     // by one tab per level below the top.
-    const QString keep = SelectedNode();
-    const QSignalBlocker block(trvGubun);
-    trvGubun->clear();
-    QList<QTreeWidgetItem*> path; // the latest node of each depth
-    QTreeWidgetItem* selected = nullptr;
-    db::Query q(db::dbsDB(), QStringLiteral("SELECT DIVIDE_CODE, DIVIDE_TREE FROM OX030MS_VIEW ORDER BY ROWCNT"));
-    q.exec();
-    while (q.next()) {
-        const QString text = q.text(QStringLiteral("DIVIDE_TREE"));
-        qsizetype depth = 0;
-        while (depth < text.size() && text.at(depth) == QLatin1Char('\t'))
-            ++depth;
-        depth = qMin(depth, path.size());
-        path.resize(depth);
-        auto* item = depth == 0 ? new QTreeWidgetItem(trvGubun) : new QTreeWidgetItem(path.last());
-        const QString code = q.text(QStringLiteral("DIVIDE_CODE"));
-        item->setText(0, text.mid(depth));
-        item->setData(0, Qt::UserRole, code);
-        path.append(item);
-        if (code == keep)
-            selected = item;
-    }
-    trvGubun->expandAll();
-    if (selected)
-        trvGubun->setCurrentItem(selected);
+    FillTree(trvGubun, db::dbsDB(), QStringLiteral("SELECT DIVIDE_CODE, DIVIDE_TREE FROM OX030MS_VIEW ORDER BY ROWCNT"));
 }
 
 void TfrmOXI020::trvGubunChange()
 {
-    const QString code = SelectedNode();
+    const QString code = TreeCode(trvGubun);
     if (code.isEmpty())
         return;
     // The class and everything below it.
@@ -255,8 +192,8 @@ void TfrmOXI020::glSelect()
 {
     TfrmZOI010::glSelect();
     ListClasses(QStringLiteral("SELECT * FROM OX030MS_VIEW WHERE ")
-                    + PrefixMatch(QStringLiteral("DIVIDE_CODE"), QStringLiteral("DIVIDE_CODE")) + QStringLiteral(" AND ")
-                    + PrefixMatch(QStringLiteral("DIVIDE_NAME"), QStringLiteral("DIVIDE_NAME"))
+                    + PrefixMatch(QStringLiteral("DIVIDE_CODE")) + QStringLiteral(" AND ")
+                    + PrefixMatch(QStringLiteral("DIVIDE_NAME"))
                     + QStringLiteral(" ORDER BY COALESCE(DIVIDE_NO, DIVIDE_CODE), DIVIDE_CODE"),
                 {{QStringLiteral("DIVIDE_CODE"), edtDivide_code->text()},
                  {QStringLiteral("DIVIDE_NAME"), edtDivide_name->text()}});
@@ -277,7 +214,7 @@ void TfrmOXI020::glInsert()
     TfrmZOI010::glInsert();
     cdsOX030MS->Append();
     // The user extends the selected class's code.
-    const QString node = SelectedNode();
+    const QString node = TreeCode(trvGubun);
     cdsOX030MS->setValue(QStringLiteral("PARENT_CODE"), node);
     cdsOX030MS->setValue(QStringLiteral("DIVIDE_CODE"), node);
     edtDIVIDE_CODE->setReadOnly(false);
@@ -382,23 +319,16 @@ void TfrmOXI020::glDelete()
     // A class goes only when nothing hangs on it: the children would drop
     // out of the tree, the items out of every item list.
     const int children = count(QStringLiteral("SELECT COUNT(*) FROM OX030MS WHERE PARENT_CODE = :DIVIDE_CODE"), code);
-    RequireThat(children == 0, nullptr,
-                QStringLiteral("하위 유형이 %1개 있어 삭제할 수 없습니다. 하위 유형을 먼저 삭제하십시오.").arg(children));
+    if (children > 0)
+        Refuse(QStringLiteral("하위 유형이 %1개 있어 삭제할 수 없습니다. 하위 유형을 먼저 삭제하십시오.").arg(children));
     const int items = count(QStringLiteral("SELECT COUNT(*) FROM OX010MS WHERE DIVIDE_CODE = :DIVIDE_CODE"), code);
-    RequireThat(items == 0, nullptr,
-                QStringLiteral("이 유형에 등록된 품목이 %1개 있어 삭제할 수 없습니다.").arg(items));
-    try {
-        ConfirmDelete();
-    } catch (const EAbort&) {
+    if (items > 0)
+        Refuse(QStringLiteral("이 유형에 등록된 품목이 %1개 있어 삭제할 수 없습니다.").arg(items));
+    if (!AskDelete()) {
         DrawTree();
-        throw;
+        Abort();
     }
-    db::TransactionGuard tx(db::dbsDB());
-    db::Query(db::dbsDB(), QStringLiteral("DELETE FROM OX030MS WHERE DIVIDE_CODE = :OLD_DIVIDE_CODE"))
-        .bind(QStringLiteral("OLD_DIVIDE_CODE"), code)
-        .exec();
-    tx.commit();
-    cdsOX030MS->Delete();
-    SetRecordCount(cdsOX030MS->RecordCount());
+    DeleteRows(QStringLiteral("DELETE FROM OX030MS WHERE DIVIDE_CODE = :OLD_DIVIDE_CODE"),
+               {{QStringLiteral("OLD_DIVIDE_CODE"), code}}, cdsOX030MS);
     DrawTree();
 }

@@ -61,7 +61,6 @@ private:
     // Lists classes, from the first or (after a save) from the current one;
     // the statement is kept to list again.
     void ListClasses(const QString& sql, const QVariantHash& params, bool keepCurrent = false);
-    QString SelectedNode() const;
 
     TDataMapper* m_map;
     QString m_listSql;

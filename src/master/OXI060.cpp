@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "framework/Errors.h"
+#include "framework/ScreenFields.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataMapper.h"
@@ -15,35 +16,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// Warehouses of the class "99" (storage of disused goods) are drawn on the
-// button face, all others on white.
-class TStoreRowDelegate : public QStyledItemDelegate {
-public:
-    TStoreRowDelegate(TClientDataSet* dataSet, QObject* parent) : QStyledItemDelegate(parent), m_ds(dataSet) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (m_ds->HasField(QStringLiteral("BUSI_GUBUN"))
-            && m_ds->ValueAt(index.row(), QStringLiteral("BUSI_GUBUN")).toString() == QLatin1String("99"))
-            option->backgroundBrush = option->palette.brush(QPalette::Button);
-    }
-
-private:
-    TClientDataSet* m_ds;
-};
 
 // The rows of a warehouse's subtree, as the recursive part of a statement:
 // SUB holds the codes reached from the rows matching `start` by following
@@ -55,46 +34,6 @@ QString subtree(const QString& start)
                           "UNION "
                           "SELECT C.STRG_CODE FROM OX060MS C JOIN SUB S ON C.PARENT_CODE = S.STRG_CODE) ")
         .arg(start);
-}
-
-QLineEdit* newEdit(QWidget* parent, const QString& name, int width, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (width > 0)
-        e->setFixedWidth(width);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-// A field that only shows a value (a code beside its name): read-only, out
-// of the tab order, on the button face.
-QLineEdit* newDisplay(QWidget* parent, const QString& name, int width)
-{
-    QLineEdit* e = newEdit(parent, name, width);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    e->setPalette(pal);
-    return e;
-}
-
-QLabel* newLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-// The warehouse tree's node text is "code : name" behind one tab per level.
-int treeDepth(const QString& text)
-{
-    int depth = 0;
-    while (depth < text.size() && text.at(depth) == QLatin1Char('\t'))
-        ++depth;
-    return depth;
 }
 
 } // namespace
@@ -114,13 +53,13 @@ TfrmOXI060::TfrmOXI060(QWidget* parent)
 
 void TfrmOXI060::buildSearch()
 {
-    edtStrg_code = newEdit(panSearch, QStringLiteral("edtStrg_code"), 50, 3);
-    edtStrg_name = newEdit(panSearch, QStringLiteral("edtStrg_name"), 160, 40);
+    edtStrg_code = NewEdit(panSearch, QStringLiteral("edtStrg_code"), 3, 50);
+    edtStrg_name = NewEdit(panSearch, QStringLiteral("edtStrg_name"), 40, 160);
     int at = 0;
-    searchLayout->insertWidget(at++, newLabel(panSearch, QStringLiteral("lblStrg_code"), QStringLiteral("창고코드")));
+    searchLayout->insertWidget(at++, NewLabel(panSearch, QStringLiteral("lblStrg_code"), QStringLiteral("창고코드")));
     searchLayout->insertWidget(at++, edtStrg_code);
     searchLayout->insertSpacing(at++, 12);
-    searchLayout->insertWidget(at++, newLabel(panSearch, QStringLiteral("lblStrg_name"), QStringLiteral("창 고 명")));
+    searchLayout->insertWidget(at++, NewLabel(panSearch, QStringLiteral("lblStrg_name"), QStringLiteral("창 고 명")));
     searchLayout->insertWidget(at++, edtStrg_name);
 }
 
@@ -171,7 +110,13 @@ void TfrmOXI060::buildDisplay()
         {"UPJANG_CODE_NM", "영업장명", 112},
         TDBGridColumn("USE_YN", "사용여부", 56).align(Qt::AlignCenter),
     });
-    rdgOX060MS->setItemDelegate(new TStoreRowDelegate(cdsOX060MS, rdgOX060MS));
+    // Warehouses of the class "99" (storage of disused goods) are drawn on
+    // the button face, all others on white.
+    rdgOX060MS->setRowColors([this](int row) {
+        const bool disused = cdsOX060MS->HasField(QStringLiteral("BUSI_GUBUN"))
+            && cdsOX060MS->ValueAt(row, QStringLiteral("BUSI_GUBUN")).toString() == QLatin1String("99");
+        return disused ? rdgOX060MS->palette().color(QPalette::Button) : QColor();
+    });
     body->addWidget(rdgOX060MS, 1);
     static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body, 1);
 
@@ -195,27 +140,27 @@ void TfrmOXI060::buildInput()
     grid->setVerticalSpacing(6);
     grid->setColumnMinimumWidth(0, 74);
 
-    dbeSTRG_CODE = newEdit(panInput, QStringLiteral("dbeSTRG_CODE"), 44, 3);
-    dbeSTRG_NAME = newEdit(panInput, QStringLiteral("dbeSTRG_NAME"), 0, 40);
-    dbeDEPT_CODE_NM = newEdit(panInput, QStringLiteral("dbeDEPT_CODE_NM"), 0, 50);
+    dbeSTRG_CODE = NewEdit(panInput, QStringLiteral("dbeSTRG_CODE"), 3, 44);
+    dbeSTRG_NAME = NewEdit(panInput, QStringLiteral("dbeSTRG_NAME"), 40);
+    dbeDEPT_CODE_NM = NewEdit(panInput, QStringLiteral("dbeDEPT_CODE_NM"), 50);
     pbtnDEPT_CODE = new TPopupBtn(panInput);
     pbtnDEPT_CODE->setObjectName(QStringLiteral("pbtnDEPT_CODE"));
-    dbeDEPT_CODE = newDisplay(panInput, QStringLiteral("dbeDEPT_CODE"), 52);
-    dbePARENT_CODE = newEdit(panInput, QStringLiteral("dbePARENT_CODE"), 44, 3);
-    dbeBUSI_GUBUN = newEdit(panInput, QStringLiteral("dbeBUSI_GUBUN"), 44, 2);
+    dbeDEPT_CODE = NewDisplay(panInput, QStringLiteral("dbeDEPT_CODE"), 52);
+    dbePARENT_CODE = NewEdit(panInput, QStringLiteral("dbePARENT_CODE"), 3, 44);
+    dbeBUSI_GUBUN = NewEdit(panInput, QStringLiteral("dbeBUSI_GUBUN"), 2, 44);
     pbtnBusi_gubun = new TPopupBtn(panInput);
     pbtnBusi_gubun->setObjectName(QStringLiteral("pbtnBusi_gubun"));
-    dbeBUSI_GUBUN_NM = newDisplay(panInput, QStringLiteral("dbeBUSI_GUBUN_NM"), 0);
-    dbeUPJANG_CODE_NM = newEdit(panInput, QStringLiteral("dbeUPJANG_CODE_NM"), 0, 50);
+    dbeBUSI_GUBUN_NM = NewDisplay(panInput, QStringLiteral("dbeBUSI_GUBUN_NM"));
+    dbeUPJANG_CODE_NM = NewEdit(panInput, QStringLiteral("dbeUPJANG_CODE_NM"), 50);
     pbtnUPJANG_CODE = new TPopupBtn(panInput);
     pbtnUPJANG_CODE->setObjectName(QStringLiteral("pbtnUPJANG_CODE"));
-    dbeUPJANG_CODE = newDisplay(panInput, QStringLiteral("dbeUPJANG_CODE"), 52);
+    dbeUPJANG_CODE = NewDisplay(panInput, QStringLiteral("dbeUPJANG_CODE"), 52);
     chkUSE_YN = new QCheckBox(QStringLiteral("사용중지"), panInput);
     chkUSE_YN->setObjectName(QStringLiteral("chkUSE_YN"));
 
     auto row = [&](int r, const QString& label, const QString& caption, std::initializer_list<QWidget*> widgets,
                     bool stretchLast) {
-        auto* l = newLabel(panInput, label, caption);
+        auto* l = NewLabel(panInput, label, caption);
         grid->addWidget(l, r, 0);
         auto* line = new QHBoxLayout;
         line->setSpacing(2);
@@ -256,8 +201,10 @@ void TfrmOXI060::buildInput()
     BindCodeField(dbeBUSI_GUBUN, pbtnBusi_gubun, dbeBUSI_GUBUN_NM);
     pbtnDEPT_CODE->setLookup(reference::department(reference::DepartmentScope::Warehouses), dbeDEPT_CODE_NM, widths);
     pbtnDEPT_CODE->fillOnPick(dbeDEPT_CODE, dbeDEPT_CODE_NM);
+    BindNameField(dbeDEPT_CODE_NM, pbtnDEPT_CODE, dbeDEPT_CODE);
     pbtnUPJANG_CODE->setLookup(reference::businessSite(), dbeUPJANG_CODE_NM, widths);
     pbtnUPJANG_CODE->fillOnPick(dbeUPJANG_CODE, dbeUPJANG_CODE_NM);
+    BindNameField(dbeUPJANG_CODE_NM, pbtnUPJANG_CODE, dbeUPJANG_CODE);
 
     m_map = new TDataMapper(cdsOX060MS, this);
     m_map->bind(dbeSTRG_CODE, QStringLiteral("STRG_CODE"));
@@ -277,37 +224,14 @@ void TfrmOXI060::buildInput()
 
 void TfrmOXI060::DrawTree()
 {
-    const QString keep = SelectedTreeCode();
-    const QSignalBlocker block(trvGubun);
-    trvGubun->clear();
     // The view delivers the rows in tree order, each node after its parent,
     // with one leading tab per level.
-    db::Query q(db::dbsDB(), QStringLiteral("SELECT STRG_CODE, STRG_TREE FROM OX060MS_VIEW ORDER BY ROWCNT"));
-    q.exec();
-    QList<QTreeWidgetItem*> path;
-    QTreeWidgetItem* chosen = nullptr;
-    while (q.next()) {
-        const QString text = q.text(QStringLiteral("STRG_TREE"));
-        const int depth = qMin(treeDepth(text), int(path.size()));
-        path.resize(depth);
-        auto* node = depth == 0 ? new QTreeWidgetItem(trvGubun) : new QTreeWidgetItem(path.last());
-        node->setText(0, text.mid(treeDepth(text)));
-        node->setData(0, Qt::UserRole, q.text(QStringLiteral("STRG_CODE")));
-        path.append(node);
-        if (!keep.isEmpty() && node->data(0, Qt::UserRole).toString() == keep)
-            chosen = node;
-    }
-    trvGubun->expandAll();
-    if (chosen) {
-        trvGubun->setCurrentItem(chosen);
-        trvGubun->scrollToItem(chosen);
-    }
+    FillTree(trvGubun, db::dbsDB(), QStringLiteral("SELECT STRG_CODE, STRG_TREE FROM OX060MS_VIEW ORDER BY ROWCNT"));
 }
 
 QString TfrmOXI060::SelectedTreeCode() const
 {
-    const QTreeWidgetItem* node = trvGubun->currentItem();
-    return node ? node->data(0, Qt::UserRole).toString() : QString();
+    return TreeCode(trvGubun);
 }
 
 void TfrmOXI060::trvGubunChange(QTreeWidgetItem* node)
@@ -340,9 +264,8 @@ void TfrmOXI060::reopenList()
                  {{QStringLiteral("NODE_CODE"), m_listNode}});
         return;
     }
-    // A warehouse without a name still belongs to the unfiltered list.
-    openList(QStringLiteral("WHERE ") + PrefixMatch(QStringLiteral("STRG_CODE"), QStringLiteral("STRG_CODE"))
-                 + QStringLiteral(" AND COALESCE(A.STRG_NAME, '') LIKE COALESCE(:STRG_NAME, '') || '%'"),
+    openList(QStringLiteral("WHERE ") + PrefixMatch(QStringLiteral("A.STRG_CODE")) + QStringLiteral(" AND ")
+                 + PrefixMatch(QStringLiteral("A.STRG_NAME")),
              {{QStringLiteral("STRG_CODE"), edtStrg_code->text().trimmed()},
               {QStringLiteral("STRG_NAME"), edtStrg_name->text().trimmed()}});
 }
@@ -494,8 +417,8 @@ void TfrmOXI060::checkDeletable(const QString& code)
     for (const Use& use : uses) {
         const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :STRG_CODE LIMIT 1")
                                 .arg(QLatin1String(use.table), QLatin1String(use.column));
-        const bool used = db::scalar(db::dbsDB(), sql, {{QStringLiteral("STRG_CODE"), code}}).isValid();
-        RequireThat(!used, nullptr, QString::fromUtf8(use.message));
+        if (db::scalar(db::dbsDB(), sql, {{QStringLiteral("STRG_CODE"), code}}).isValid())
+            Refuse(QString::fromUtf8(use.message));
     }
 }
 
@@ -504,63 +427,11 @@ void TfrmOXI060::glDelete()
     TfrmZOI010::glDelete();
     const QString code = cdsOX060MS->AsString(QStringLiteral("STRG_CODE"));
     checkDeletable(code);
-    ConfirmDelete();
-    {
-        db::TransactionGuard tx(db::dbsDB());
-        db::Query(db::dbsDB(), QStringLiteral("DELETE FROM OX060MS WHERE STRG_CODE = :STRG_CODE"))
-            .bind(QStringLiteral("STRG_CODE"), code)
-            .exec();
-        tx.commit();
+    if (!AskDelete()) {
+        DrawTree();
+        Abort();
     }
-    cdsOX060MS->Delete();
-    SetRecordCount(cdsOX060MS->RecordCount());
+    DeleteRows(QStringLiteral("DELETE FROM OX060MS WHERE STRG_CODE = :STRG_CODE"), {{QStringLiteral("STRG_CODE"), code}},
+               cdsOX060MS);
     DrawTree();
-}
-
-// ---- Fields ----------------------------------------------------------------------
-
-void TfrmOXI060::glOnEnterEvent(QWidget* sender)
-{
-    TfrmZOI010::glOnEnterEvent(sender);
-    if (!Editing())
-        return;
-    // Typing a department or site name starts a new choice: the code
-    // follows once the name is resolved.
-    if (sender == dbeDEPT_CODE_NM)
-        dbeDEPT_CODE->clear();
-    else if (sender == dbeUPJANG_CODE_NM)
-        dbeUPJANG_CODE->clear();
-}
-
-void TfrmOXI060::glOnExitEvent(QWidget* sender)
-{
-    TfrmZOI010::glOnExitEvent(sender);
-    if (!Editing())
-        return;
-    auto resolve = [](QLineEdit* name, QLineEdit* code, TPopupBtn* button) {
-        if (name->text().trimmed().isEmpty()) {
-            name->clear();
-            code->clear();
-        } else if (code->text().isEmpty() && button->isEnabled()) {
-            // A code already picked with the button is kept.
-            button->LinkSearch();
-        }
-    };
-    if (sender == dbeDEPT_CODE_NM)
-        resolve(dbeDEPT_CODE_NM, dbeDEPT_CODE, pbtnDEPT_CODE);
-    else if (sender == dbeUPJANG_CODE_NM)
-        resolve(dbeUPJANG_CODE_NM, dbeUPJANG_CODE, pbtnUPJANG_CODE);
-}
-
-bool TfrmOXI060::glOnKeyDown(QWidget* sender, QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        TPopupBtn* button = sender == dbeDEPT_CODE_NM ? pbtnDEPT_CODE : sender == dbeUPJANG_CODE_NM ? pbtnUPJANG_CODE : nullptr;
-        if (button) {
-            if (button->isEnabled())
-                button->Popup();
-            return true;
-        }
-    }
-    return TfrmZOI010::glOnKeyDown(sender, event);
 }

@@ -65,9 +65,6 @@ protected:
     void glSave() override;
     void glCancel() override;
     void glDelete() override;
-    void glOnEnterEvent(QWidget* sender) override;
-    void glOnExitEvent(QWidget* sender) override;
-    bool glOnKeyDown(QWidget* sender, QKeyEvent* event) override;
 
 private:
     void buildSearch();

@@ -6,6 +6,7 @@
 #include "common/ScreenSql.h"
 #include "database/Database.h"
 #include "database/Query.h"
+#include "framework/ScreenFields.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataMapper.h"
@@ -16,54 +17,19 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* newEdit(QWidget* parent, const QString& name, int width, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (width > 0)
-        e->setFixedWidth(width);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-// A name shown beside its code: read-only, out of the tab order, on the
-// button face.
-QLineEdit* newDisplay(QWidget* parent, const QString& name)
-{
-    QLineEdit* e = newEdit(parent, name, 0);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    e->setPalette(pal);
-    return e;
-}
-
-QLabel* newLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-} // namespace
-
 TfrmOXI070::TfrmOXI070(QWidget* parent)
     : TfrmZOI010(QStringLiteral("frmOXI070"), parent)
 {
     setWindowTitle(QStringLiteral("승인권자 등록"));
 
     // Search.
-    edtStrg_code = newEdit(panSearch, QStringLiteral("edtStrg_code"), 50, 3);
-    edtEmp_no = newEdit(panSearch, QStringLiteral("edtEmp_no"), 80, 8);
+    edtStrg_code = NewEdit(panSearch, QStringLiteral("edtStrg_code"), 3, 50);
+    edtEmp_no = NewEdit(panSearch, QStringLiteral("edtEmp_no"), 8, 80);
     int at = 0;
-    searchLayout->insertWidget(at++, newLabel(panSearch, QStringLiteral("lblStrg_code"), QStringLiteral("창고코드")));
+    searchLayout->insertWidget(at++, NewLabel(panSearch, QStringLiteral("lblStrg_code"), QStringLiteral("창고코드")));
     searchLayout->insertWidget(at++, edtStrg_code);
     searchLayout->insertSpacing(at++, 12);
-    searchLayout->insertWidget(at++, newLabel(panSearch, QStringLiteral("lblEmp_no"), QStringLiteral("사원번호")));
+    searchLayout->insertWidget(at++, NewLabel(panSearch, QStringLiteral("lblEmp_no"), QStringLiteral("사원번호")));
     searchLayout->insertWidget(at++, edtEmp_no);
 
     // List.
@@ -87,16 +53,16 @@ TfrmOXI070::TfrmOXI070(QWidget* parent)
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
     grid->setColumnMinimumWidth(0, 64);
-    dbeSTRG_CODE = newEdit(panInput, QStringLiteral("dbeSTRG_CODE"), 44, 3);
+    dbeSTRG_CODE = NewEdit(panInput, QStringLiteral("dbeSTRG_CODE"), 3, 44);
     pbtnSTRG_CODE = new TPopupBtn(panInput);
     pbtnSTRG_CODE->setObjectName(QStringLiteral("pbtnSTRG_CODE"));
-    dbeSTRG_CODE_NM = newDisplay(panInput, QStringLiteral("dbeSTRG_CODE_NM"));
-    dbeEMP_NO = newEdit(panInput, QStringLiteral("dbeEMP_NO"), 76, 8);
+    dbeSTRG_CODE_NM = NewDisplay(panInput, QStringLiteral("dbeSTRG_CODE_NM"));
+    dbeEMP_NO = NewEdit(panInput, QStringLiteral("dbeEMP_NO"), 8, 76);
     pbtnEMP_NO = new TPopupBtn(panInput);
     pbtnEMP_NO->setObjectName(QStringLiteral("pbtnEMP_NO"));
-    dbeEMP_NO_NM = newDisplay(panInput, QStringLiteral("dbeEMP_NO_NM"));
+    dbeEMP_NO_NM = NewDisplay(panInput, QStringLiteral("dbeEMP_NO_NM"));
     auto row = [&](int r, const QString& label, const QString& caption, std::initializer_list<QWidget*> widgets) {
-        grid->addWidget(newLabel(panInput, label, caption), r, 0);
+        grid->addWidget(NewLabel(panInput, label, caption), r, 0);
         auto* line = new QHBoxLayout;
         line->setSpacing(2);
         for (QWidget* w : widgets)
@@ -128,10 +94,10 @@ TfrmOXI070::TfrmOXI070(QWidget* parent)
 
 void TfrmOXI070::openList()
 {
-    const QString sql = QStringLiteral("SELECT A.*, (SELECT STRG_NAME FROM OX060MS WHERE STRG_CODE = A.STRG_CODE) STRG_CODE_NM, ")
+    const QString sql = QStringLiteral("SELECT A.*, ") + reference::decodeWarehouse() + QStringLiteral(", ")
         + reference::decodeEmployee(QStringLiteral("EMP_NO"), QStringLiteral("EMP_NO_NM"))
-        + QStringLiteral(" FROM OX070MS A WHERE ") + PrefixMatch(QStringLiteral("STRG_CODE"), QStringLiteral("STRG_CODE"))
-        + QStringLiteral(" AND ") + PrefixMatch(QStringLiteral("EMP_NO"), QStringLiteral("EMP_NO"))
+        + QStringLiteral(" FROM OX070MS A WHERE ") + PrefixMatch(QStringLiteral("A.STRG_CODE")) + QStringLiteral(" AND ")
+        + PrefixMatch(QStringLiteral("A.EMP_NO"))
         + QStringLiteral(" ORDER BY A.STRG_CODE, A.APPR_NUM");
     OpenDataSet(*cdsOX070MS, db::dbsDB(), sql,
                 {{QStringLiteral("STRG_CODE"), edtStrg_code->text().trimmed()},
@@ -237,14 +203,9 @@ void TfrmOXI070::glDelete()
     ConfirmDelete();
     // An employee approves a warehouse once: every number of that employee
     // in the warehouse goes.
-    {
-        db::TransactionGuard tx(db::dbsDB());
-        db::Query(db::dbsDB(), QStringLiteral("DELETE FROM OX070MS WHERE STRG_CODE = :OLD_STRG_CODE AND EMP_NO = :OLD_EMP_NO"))
-            .bind(QStringLiteral("OLD_STRG_CODE"), cdsOX070MS->AsString(QStringLiteral("STRG_CODE")))
-            .bind(QStringLiteral("OLD_EMP_NO"), cdsOX070MS->AsString(QStringLiteral("EMP_NO")))
-            .exec();
-        tx.commit();
-    }
+    DeleteRows(QStringLiteral("DELETE FROM OX070MS WHERE STRG_CODE = :OLD_STRG_CODE AND EMP_NO = :OLD_EMP_NO"),
+               {{QStringLiteral("OLD_STRG_CODE"), cdsOX070MS->AsString(QStringLiteral("STRG_CODE"))},
+                {QStringLiteral("OLD_EMP_NO"), cdsOX070MS->AsString(QStringLiteral("EMP_NO"))}});
     // Read again: more than the one listed row may have gone.
     openList();
 }

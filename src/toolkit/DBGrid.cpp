@@ -106,6 +106,7 @@ void TRealDBGrid::setDataSet(TClientDataSet* dataSet)
     m_model = nullptr;
     if (dataSet) {
         m_model = new TDataSetModel(dataSet, this);
+        m_model->setRowColors(m_rowColors);
         setModel(m_model);
         m_model->bindSelection(selectionModel());
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -181,6 +182,13 @@ void TRealDBGrid::setColumnVisible(int column, bool visible)
         m_columns[column].visible = visible;
     setColumnHidden(column, !visible);
     m_footer->update();
+}
+
+void TRealDBGrid::setRowColors(std::function<QColor(int row)> colorOf)
+{
+    m_rowColors = std::move(colorOf);
+    if (m_model)
+        m_model->setRowColors(m_rowColors);
 }
 
 QString TRealDBGrid::cellText(int row, int column) const
@@ -289,6 +297,8 @@ void TRealDBGrid::enableTitleSort(bool descendingFirst)
     if (m_titleSort)
         return;
     m_titleSort = true;
+    // The header's own default would show an arrow on the first column.
+    clearSortMark();
     horizontalHeader()->setSortIndicatorShown(true);
     connect(this, &TRealDBGrid::titleClicked, this, &TRealDBGrid::sortByTitle);
 }

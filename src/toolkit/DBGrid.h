@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTableView>
@@ -94,6 +95,15 @@ public:
     // The text a cell shows (row from 0).
     QString cellText(int row, int column) const;
 
+    // The background of each row, asked for the row (from 0) while painting;
+    // an invalid colour leaves the grid's own. viewport()->update() after
+    // what it depends on changed outside the data set.
+    //   rdgOX060MS->setRowColors([this](int row) {
+    //       const bool disused = cdsOX060MS->ValueAt(row, "BUSI_GUBUN").toString() == "99";
+    //       return disused ? palette().color(QPalette::Button) : QColor();
+    //   });
+    void setRowColors(std::function<QColor(int row)> colorOf);
+
     // A fixed footer text for a defined column, set after the definitions.
     void setFooter(int column, const QString& text);
     QString footerText(int column) const;
@@ -109,7 +119,8 @@ public:
 
     // Title clicks sort the data set itself (stably), so that navigation
     // follows what the grid shows. List grids start descending; the
-    // editable grid variant starts ascending.
+    // editable grid variant starts ascending. No column is marked until the
+    // first click.
     void enableTitleSort(bool descendingFirst = true);
     // The column sorted last and its direction (-1 when none).
     int sortColumn() const { return m_sortColumn; }
@@ -147,6 +158,7 @@ private:
     TClientDataSet* m_ds = nullptr;
     TDataSetModel* m_model = nullptr;
     QList<TDBGridColumn> m_columns;
+    std::function<QColor(int row)> m_rowColors;
     QStringList m_footers;          // current footer text per column
     TDBGridFooter* m_footer;
     bool m_footerVisible = false;

@@ -2,6 +2,8 @@
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DateEdit.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -76,6 +78,22 @@ void TDataMapper::bindComboBox(QComboBox* box, const QString& field, ComboCode c
     add(std::move(b));
 }
 
+void TDataMapper::bindRadioGroup(const QString& field, const QList<QPair<QAbstractButton*, QVariant>>& buttons)
+{
+    auto* group = new QButtonGroup(this);
+    for (const auto& [button, code] : buttons) {
+        group->addButton(button);
+        Binding b;
+        b.widget = button;
+        b.field = field;
+        b.kind = Kind::Radio;
+        b.checked = code;
+        b.group = group;
+        connect(button, &QAbstractButton::toggled, this, &TDataMapper::onWidgetChanged);
+        add(std::move(b));
+    }
+}
+
 void TDataMapper::add(Binding binding)
 {
     unbind(binding.widget);
@@ -126,6 +144,17 @@ void TDataMapper::show(Binding& b)
     case Kind::CheckBox:
         static_cast<QCheckBox*>(w)->setChecked(SameFieldValue(value, b.checked));
         break;
+    case Kind::Radio: {
+        // An exclusive group keeps its last button checked: let go for a
+        // moment, so that a field without a matching code leaves all off.
+        const bool exclusive = b.group && b.group->exclusive();
+        if (exclusive)
+            b.group->setExclusive(false);
+        static_cast<QAbstractButton*>(w)->setChecked(SameFieldValue(value, b.checked));
+        if (exclusive)
+            b.group->setExclusive(true);
+        break;
+    }
     case Kind::ComboBox: {
         auto* box = static_cast<QComboBox*>(w);
         int found = -1;
@@ -173,6 +202,8 @@ QVariant TDataMapper::widgetValue(const Binding& b) const
     switch (b.kind) {
     case Kind::CheckBox:
         return static_cast<QCheckBox*>(w)->isChecked() ? b.checked : b.unchecked;
+    case Kind::Radio:
+        return b.checked;
     case Kind::ComboBox: {
         auto* box = static_cast<QComboBox*>(w);
         if (box->currentIndex() < 0)
@@ -196,6 +227,9 @@ QVariant TDataMapper::widgetValue(const Binding& b) const
 void TDataMapper::store(const Binding& b)
 {
     if (!b.widget || !m_ds->Editing() || m_ds->IsEmpty())
+        return;
+    // A radio button speaks for its group only while it is the chosen one.
+    if (b.kind == Kind::Radio && !static_cast<QAbstractButton*>(b.widget.data())->isChecked())
         return;
     if (m_ds->FieldIndex(b.field) < 0) {
         qWarning("TDataMapper: %s: no field %s", qPrintable(m_ds->objectName()), qPrintable(b.field));

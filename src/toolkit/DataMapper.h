@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <functional>
 
+class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QWidget;
@@ -21,6 +23,7 @@ class TClientDataSet;
 //   map->bindCheckBox(chkUSE, "USE_YN", "1", "0");
 //   map->bindComboBox(cboAPPR_GUBUN, "APPR_GUBUN");        // last character of the entry text
 //   map->bindComboBox(cboKIND, "KIND", TDataMapper::ItemData);
+//   map->bindRadioGroup("TAX_GUBUN", {{rdoTAX_GUBUN1, "1"}, {rdoTAX_GUBUN2, "2"}});
 //   map->bind(medPLAN_DATE, "PLAN_DATE");                  // TDateEdit: "yyyy-mm-dd" or NULL
 //   map->bind(edtSTRG_CODE, "STRG_CODE", {},               // converters: field -> widget, back
 //             [](const QVariant& v) { return v.toString().trimmed().toUpper(); });
@@ -57,6 +60,11 @@ public:
     void bindCheckBox(QCheckBox* box, const QString& field, const QVariant& checked = QStringLiteral("Y"),
                       const QVariant& unchecked = QStringLiteral("N"));
     void bindComboBox(QComboBox* box, const QString& field, ComboCode code = LastChar);
+    // Radio buttons that choose one code of a field between them: the button
+    // of the field's code is checked, all are off when no code matches (NULL
+    // too); checking a button writes its code, and with none checked the
+    // field keeps its value. The buttons become one exclusive group.
+    void bindRadioGroup(const QString& field, const QList<QPair<QAbstractButton*, QVariant>>& buttons);
     void unbind(QWidget* widget);
 
     // Shows the current record again in every bound widget.
@@ -65,7 +73,7 @@ public:
     void submit();
 
 private:
-    enum class Kind { Property, CheckBox, ComboBox, DateEdit };
+    enum class Kind { Property, CheckBox, ComboBox, DateEdit, Radio };
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
@@ -73,8 +81,9 @@ private:
         QByteArray property;
         Convert toWidget;
         Convert toField;
-        QVariant checked;
+        QVariant checked; // also the code of a radio button
         QVariant unchecked;
+        QPointer<QButtonGroup> group;
         ComboCode code = LastChar;
     };
 

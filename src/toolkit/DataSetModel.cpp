@@ -2,6 +2,7 @@
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/NumberFormat.h"
 
+#include <QBrush>
 #include <QItemSelectionModel>
 
 namespace {
@@ -127,6 +128,14 @@ QString TDataSetModel::displayText(int row, int column) const
     return formatter ? formatter(v) : plainText(v);
 }
 
+void TDataSetModel::setRowColors(std::function<QColor(int row)> colorOf)
+{
+    m_rowColor = std::move(colorOf);
+    if (m_rows > 0 && !m_columns.isEmpty())
+        emit QAbstractTableModel::dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1),
+                                              {Qt::BackgroundRole});
+}
+
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= m_columns.size())
@@ -142,6 +151,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
             return int(a);
         const QVariant v = m_ds->ValueAt(index.row(), m_fieldIndex.at(index.column()));
         return int((isNumber(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole: {
+        const QColor c = m_rowColor ? m_rowColor(index.row()) : QColor();
+        return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     default:
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -54,6 +55,10 @@ public:
     // The text a cell shows (as DisplayRole).
     QString displayText(int row, int column) const;
 
+    // The background of each row (BackgroundRole), asked for the row from 0
+    // whenever a view paints it; an invalid colour leaves the view's own.
+    void setRowColors(std::function<QColor(int row)> colorOf);
+
     // Keeps the selection's current row and the data set's current record
     // together, both ways. One selection model at a time.
     void bindSelection(QItemSelectionModel* selection);
@@ -73,6 +78,7 @@ private:
     QList<TDataSetColumn> m_columns;
     bool m_autoColumns = true;
     QList<int> m_fieldIndex;   // data set field of each column, -1 when missing
+    std::function<QColor(int row)> m_rowColor;
     int m_rows = 0;            // rows as last announced to views
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;

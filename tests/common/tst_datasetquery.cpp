@@ -6,6 +6,7 @@
 #include "toolkit/ClientDataSet.h"
 
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace testsupport;
@@ -30,6 +31,7 @@ private slots:
     void opensWithNamedParametersAndNormalisedValues();
     void reopenKeepsTheCurrentRecordByKey();
     void failureLeavesTheDataSetAsItWas();
+    void treeFromTabbedRowsKeepsTheCurrentNode();
 
 private:
     void exec(const QString& sql, const QVariantHash& params = {}) { db::Query(m_test->db(), sql).bindAll(params).exec(); }
@@ -147,6 +149,34 @@ void TestDataSetQuery::failureLeavesTheDataSetAsItWas()
     QCOMPARE(cds.FieldNames(), QStringList({"CODE", "SEQ"}));
     QCOMPARE(cds.AsString("CODE"), QString("B1"));
     QVERIFY(!cds.ControlsDisabled());
+}
+
+void TestDataSetQuery::treeFromTabbedRowsKeepsTheCurrentNode()
+{
+    m_test->db().exec("CREATE TABLE NODES (N INTEGER PRIMARY KEY, CODE VARCHAR(5), TREE VARCHAR(30))");
+    const QStringList rows{"1 : 식품", "\t101 : 육류", "\t102 : 수산", "\t\t10201 : 생선", "2 : 비품",
+                           "\t\t\t201 : 깊은 행"}; // deeper than its place: under the last node
+    for (int n = 0; n < rows.size(); ++n)
+        exec("INSERT INTO NODES (N, CODE, TREE) VALUES (:N, :C, :T)",
+             {{"N", n}, {"C", rows.at(n).trimmed().section(' ', 0, 0)}, {"T", rows.at(n)}});
+    const QString sql = "SELECT CODE, TREE FROM NODES ORDER BY N";
+    QTreeWidget tree;
+    FillTree(&tree, m_test->db(), sql);
+    QCOMPARE(tree.topLevelItemCount(), 2);
+    QTreeWidgetItem* fish = tree.topLevelItem(0)->child(1)->child(0);
+    QCOMPARE(fish->text(0), QString("10201 : 생선"));
+    QCOMPARE(tree.topLevelItem(1)->child(0)->text(0), QString("201 : 깊은 행"));
+    QVERIFY(fish->parent()->isExpanded());
+    QCOMPARE(TreeCode(&tree), QString());
+
+    tree.setCurrentItem(fish);
+    QSignalSpy changes(&tree, &QTreeWidget::currentItemChanged);
+    FillTree(&tree, m_test->db(), sql);
+    QCOMPARE(TreeCode(&tree), QString("10201"));
+    QCOMPARE(changes.count(), 0);
+    exec("DELETE FROM NODES WHERE CODE = '10201'");
+    FillTree(&tree, m_test->db(), sql);
+    QCOMPARE(TreeCode(&tree), QString());
 }
 
 QTEST_MAIN(TestDataSetQuery)

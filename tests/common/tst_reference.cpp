@@ -139,6 +139,15 @@ void TestReference::lookupsOfferOnlyWhatTheyShould()
     QCOMPARE(column(d, reference::vendorByName(reference::VendorScope::All).linkSql, {{"C_NAME", "가"}}),
              (QStringList{"V001", "V002"}));
     QCOMPARE(reference::unitCode().titles, (QStringList{"단위코드", "단 위 명"}));
+
+    // Items go into minor classes only.
+    for (const auto& [code, level] : {std::pair{"1", 1}, {"101", 2}, {"10101", 3}, {"10102", 3}})
+        exec(d, "INSERT INTO OX030MS (DIVIDE_CODE, DIVIDE_NAME, DIVIDE_LEVEL) VALUES (:C, :N, :L)",
+             {{"C", code}, {"N", code}, {"L", level}});
+    QCOMPARE(column(d, reference::minorItemClass().sql), (QStringList{"10101", "10102"}));
+    QCOMPARE(column(d, reference::minorItemClass().linkSql, {{"DIVIDE_CODE", "1"}}), (QStringList{"10101", "10102"}));
+    QVERIFY(reference::isMinorItemClass(d, "10102"));
+    QVERIFY(!reference::isMinorItemClass(d, "101"));
 }
 
 void TestReference::decodesOfMissingCodesAreEmpty()
@@ -151,6 +160,15 @@ void TestReference::decodesOfMissingCodesAreEmpty()
     QVERIFY(q.next());
     QCOMPARE(q.text("BUSI_GUBUN_NM"), QString("식음창고"));
     QCOMPARE(q.text("VENDOR_NM"), QString());
+
+    // Any warehouse's name, also of a class this client does not work with.
+    const QString names = "SELECT " + reference::decodeWarehouse() + ", " + reference::decodeWarehouse("PARENT_CODE")
+        + " FROM OX060MS A WHERE STRG_CODE = 'B01'";
+    db::Query w(d, names);
+    w.exec();
+    QVERIFY(w.next());
+    QCOMPARE(w.text("STRG_CODE_NM"), QString("골프 창고"));
+    QCOMPARE(w.text("PARENT_CODE_NM"), QString());
 }
 
 void TestReference::databaseLabelIgnoresUserCase()

@@ -34,6 +34,15 @@ void TestScreenSql::prefixMatchAndNumbers()
     QCOMPARE(db::scalar(t.db(), sql, {{"S", ""}}).toInt(), 3);
     QCOMPARE(db::scalar(t.db(), sql, {{"S", "A"}}).toInt(), 2);
     QCOMPARE(db::scalar(t.db(), sql, {{"S", "B01"}}).toInt(), 1);
+
+    // Behind an alias, and an empty prefix takes the rows without a value too.
+    t.db().exec("CREATE TABLE T2 (C VARCHAR(3) NOT NULL PRIMARY KEY, NAME VARCHAR(10))");
+    t.db().exec("INSERT INTO T2 (C, NAME) VALUES ('A01', 'Apple')");
+    t.db().exec("INSERT INTO T2 (C) VALUES ('A02')");
+    const QString named = "SELECT COUNT(*) FROM T2 X WHERE " + PrefixMatch("X.NAME");
+    QCOMPARE(db::scalar(t.db(), named, {{"NAME", ""}}).toInt(), 2);
+    QCOMPARE(db::scalar(t.db(), named, {{"NAME", "Ap"}}).toInt(), 1);
+    QCOMPARE(db::scalar(t.db(), named, {{"NAME", "ap"}}).toInt(), 0);
 }
 
 void TestScreenSql::auditValues()
@@ -51,6 +60,8 @@ void TestScreenSql::refusesNonIdentifiers()
 {
     TestDatabase t(TestDatabase::Content::Empty);
     QVERIFY_THROWS_EXCEPTION(db::DbError, PrefixMatch("S; DROP TABLE T1", "S"));
+    for (const char* column : {"A.B.C", "A.", ".S", "A. S"})
+        QVERIFY_THROWS_EXCEPTION(db::DbError, PrefixMatch(column));
     QVERIFY_THROWS_EXCEPTION(db::DbError, NextNumber(t.db(), "T1 --", "N", {}));
 }
 

@@ -8,6 +8,7 @@
 #include "framework/Errors.h"
 #include "database/Database.h"
 #include "database/Query.h"
+#include "framework/ScreenFields.h"
 #include "framework/ZOI010.h"
 #include "shell/ZZMain.h"
 #include "toolkit/ClientDataSet.h"
@@ -59,23 +60,35 @@ public:
         form->addRow(QStringLiteral("코드"), edtCODE);
         form->addRow(QStringLiteral("명칭"), edtNAME);
         form->addRow(QStringLiteral("구분"), cboKIND);
-        edtREF = new QLineEdit(panInput);
-        edtREF->setObjectName("edtREF");
-        pbtnREF = new TPopupBtn(panInput);
-        pbtnREF->setObjectName("pbtnREF");
-        edtREF_NAME = new QLineEdit(panInput);
-        edtREF_NAME->setObjectName("edtREF_NAME");
-        edtREF_NAME->setReadOnly(true);
-        auto* refRow = new QHBoxLayout;
-        refRow->addWidget(edtREF);
-        refRow->addWidget(pbtnREF);
-        refRow->addWidget(edtREF_NAME);
-        form->addRow(QStringLiteral("참조"), refRow);
-        pbtnREF->setSQL("SELECT CODE, NAME FROM TST010MS ORDER BY CODE");
-        pbtnREF->setLinkSQL("SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE :CODE || '%' ORDER BY CODE");
-        pbtnREF->setLinkControl(edtREF);
+        // A typed field, its lookup button and a field beside it on one row.
+        auto lookupRow = [&](const QString& label, const QString& typed, const QString& beside, bool display,
+                             const QString& sql, const QString& linkSql) {
+            auto* edit = NewEdit(panInput, "edt" + typed);
+            auto* button = new TPopupBtn(panInput);
+            button->setObjectName("pbtn" + typed);
+            auto* other = display ? NewDisplay(panInput, "edt" + beside) : NewEdit(panInput, "edt" + beside);
+            other->setReadOnly(true);
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(button);
+            row->addWidget(other);
+            form->addRow(label, row);
+            button->setSQL(sql);
+            button->setLinkSQL(linkSql);
+            button->setLinkControl(edit);
+            return std::tuple{edit, button, other};
+        };
+        std::tie(edtREF, pbtnREF, edtREF_NAME) =
+            lookupRow(QStringLiteral("참조"), "REF", "REF_NAME", false, "SELECT CODE, NAME FROM TST010MS ORDER BY CODE",
+                      "SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE :CODE || '%' ORDER BY CODE");
         pbtnREF->fillOnPick(edtREF, edtREF_NAME);
         BindCodeField(edtREF, pbtnREF, edtREF_NAME);
+        // A name typed, its code shown beside it.
+        std::tie(edtOWN_NAME, pbtnOWN, edtOWN) =
+            lookupRow(QStringLiteral("소유"), "OWN_NAME", "OWN", true, "SELECT CODE, NAME FROM TST010MS ORDER BY NAME",
+                      "SELECT CODE, NAME FROM TST010MS WHERE NAME LIKE :NAME || '%' ORDER BY NAME");
+        pbtnOWN->fillOnPick(edtOWN, edtOWN_NAME);
+        BindNameField(edtOWN_NAME, pbtnOWN, edtOWN);
 
         rdgTST010MS->enableTitleSort();
         panMaster->hide();
@@ -92,6 +105,9 @@ public:
     QLineEdit* edtREF;
     TPopupBtn* pbtnREF;
     QLineEdit* edtREF_NAME;
+    QLineEdit* edtOWN_NAME;
+    TPopupBtn* pbtnOWN;
+    QLineEdit* edtOWN;
     int selects = 0;
     bool failSearch = false;
 
@@ -155,14 +171,30 @@ protected:
     {
         TfrmZOI010::glDelete();
         ConfirmDelete();
-        db::TransactionGuard tx(db::dbsDB());
-        db::Query(db::dbsDB(), "DELETE FROM TST010MS WHERE CODE = :CODE")
-            .bind("CODE", cdsTST010MS->AsString("CODE"))
-            .exec();
-        tx.commit();
-        glSelect();
+        DeleteRows("DELETE FROM TST010MS WHERE CODE = :CODE", {{"CODE", cdsTST010MS->AsString("CODE")}}, cdsTST010MS);
     }
 };
+
+// Counts the lookups shown (and cancels them) while it lives.
+struct PopupCounter {
+    int shown = 0;
+    PopupCounter()
+    {
+        TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+            ++shown;
+            popup.Cancel();
+        };
+    }
+    ~PopupCounter() { TfrmPopupWnd::ExecHook = nullptr; }
+};
+
+// Types into a field and leaves it with Enter.
+void typeAndLeave(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
 
 int count(const QString& table)
 {
@@ -188,10 +220,12 @@ private slots:
     void cancelText();
     void databaseErrorKeepsTypedValues();
     void deleteAnsweredNoChangesNothing();
+    void deleteFailingInTheDatabaseKeepsTheRecord();
     void navigationAtBothEnds();
     void enterMovesFocusAndComboKeepsArrows();
     void dockedCloseTakesTheMainWindowPath();
     void codeFieldRunsItsLookup();
+    void nameFieldFindsItsCode();
     void userExceptionGoesToErrorBox();
     void dockedScreenPicture();
 
@@ -206,6 +240,7 @@ void TestEntryScreen::initTestCase()
     m_t = std::make_unique<TestDatabase>(TestDatabase::Content::Empty);
     m_t->db().exec("CREATE TABLE TST010MS (CODE VARCHAR(5) NOT NULL PRIMARY KEY, NAME VARCHAR(30), QTY NUMERIC(12,1))");
     m_t->db().exec("CREATE TABLE TST010LOG (CODE VARCHAR(5))");
+    m_t->db().exec("CREATE TABLE TST010REF (CODE VARCHAR(5) REFERENCES TST010MS (CODE))");
     db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
 }
 
@@ -217,6 +252,7 @@ void TestEntryScreen::cleanupTestCase()
 
 void TestEntryScreen::init()
 {
+    db::dbsDB().exec("DELETE FROM TST010REF");
     db::dbsDB().exec("DELETE FROM TST010MS");
     db::dbsDB().exec("DELETE FROM TST010LOG");
     for (const char* code : {"A01", "A02", "B01"})
@@ -357,6 +393,29 @@ void TestEntryScreen::deleteAnsweredNoChangesNothing()
     m_messages->answers = {true};
     QTest::keyClick(&w, Qt::Key_F9);
     QCOMPARE(count("TST010MS"), 2);
+    QCOMPARE(w.RecordCount, 2);
+    QCOMPARE(w.StatusMsg(), QString("삭제가 완료 되었습니다"));
+}
+
+void TestEntryScreen::deleteFailingInTheDatabaseKeepsTheRecord()
+{
+    TfrmTST010& w = *m_w;
+    db::dbsDB().exec("INSERT INTO TST010REF (CODE) VALUES ('A01')");
+    QTest::keyClick(&w, Qt::Key_F3);
+    m_messages->answers = {true, true};
+    QTest::keyClick(&w, Qt::Key_F9); // A01 is still referred to
+    QCOMPARE(m_messages->errors.size(), 1);
+    QVERIFY(!db::dbsDB().inTransaction());
+    QCOMPARE(count("TST010MS"), 3);
+    QCOMPARE(w.RecordCount, 3);
+    QCOMPARE(w.cdsTST010MS->AsString("CODE"), QString("A01"));
+    QCOMPARE(w.StatusMsg(), QString());
+
+    // The connection goes on: the next record deletes.
+    w.sbtNext->click();
+    QTest::keyClick(&w, Qt::Key_F9);
+    QCOMPARE(count("TST010MS"), 2);
+    QCOMPARE(w.cdsTST010MS->RecordCount(), 2);
     QCOMPARE(w.StatusMsg(), QString("삭제가 완료 되었습니다"));
 }
 
@@ -438,34 +497,49 @@ void TestEntryScreen::dockedCloseTakesTheMainWindowPath()
 void TestEntryScreen::codeFieldRunsItsLookup()
 {
     TfrmTST010& w = *m_w;
-    int shown = 0;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& popup) {
-        ++shown;
-        popup.Cancel();
-    };
+    PopupCounter popups;
     QTest::keyClick(&w, Qt::Key_F4);
     // A unique prefix fills code and name on leaving the field, no popup.
-    w.edtREF->setFocus();
-    w.edtREF->setText("B");
-    QTest::keyClick(w.edtREF, Qt::Key_Return);
+    typeAndLeave(w.edtREF, "B");
     QCOMPARE(w.edtREF->text(), QString("B01"));
     QCOMPARE(w.edtREF_NAME->text(), QString("품목 B01"));
-    QCOMPARE(shown, 0);
+    QCOMPARE(popups.shown, 0);
     // Two matches show the popup; an emptied field clears code and name.
-    w.edtREF->setFocus();
-    w.edtREF->setText("A");
-    QTest::keyClick(w.edtREF, Qt::Key_Return);
-    QCOMPARE(shown, 1);
-    w.edtREF->setFocus();
-    w.edtREF->setText("  ");
-    QTest::keyClick(w.edtREF, Qt::Key_Return);
+    typeAndLeave(w.edtREF, "A");
+    QCOMPARE(popups.shown, 1);
+    typeAndLeave(w.edtREF, "  ");
     QCOMPARE(w.edtREF->text(), QString());
     QCOMPARE(w.edtREF_NAME->text(), QString());
     // F1 in the field opens the lookup.
     w.edtREF->setFocus();
     QTest::keyClick(w.edtREF, Qt::Key_F1);
-    QCOMPARE(shown, 2);
-    TfrmPopupWnd::ExecHook = nullptr;
+    QCOMPARE(popups.shown, 2);
+}
+
+void TestEntryScreen::nameFieldFindsItsCode()
+{
+    TfrmTST010& w = *m_w;
+    PopupCounter popups;
+    QTest::keyClick(&w, Qt::Key_F4);
+    // A unique name fills name and code on leaving the field.
+    typeAndLeave(w.edtOWN_NAME, "품목 B");
+    QVERIFY(QApplication::focusWidget() != w.edtOWN); // shown only, never a stop
+    QCOMPARE(w.edtOWN->text(), QString("B01"));
+    QCOMPARE(w.edtOWN_NAME->text(), QString("품목 B01"));
+    // Entering the name lets go of the code; one picked meanwhile is kept.
+    w.edtOWN_NAME->setFocus();
+    QCOMPARE(w.edtOWN->text(), QString());
+    w.edtOWN->setText("A02");
+    QTest::keyClick(w.edtOWN_NAME, Qt::Key_Return);
+    QCOMPARE(w.edtOWN->text(), QString("A02"));
+    QCOMPARE(popups.shown, 0);
+    // An emptied name clears both; F1 opens the lookup.
+    typeAndLeave(w.edtOWN_NAME, " ");
+    QCOMPARE(w.edtOWN_NAME->text(), QString());
+    QCOMPARE(w.edtOWN->text(), QString());
+    w.edtOWN_NAME->setFocus();
+    QTest::keyClick(w.edtOWN_NAME, Qt::Key_F1);
+    QCOMPARE(popups.shown, 1);
 }
 
 void TestEntryScreen::userExceptionGoesToErrorBox()

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -58,8 +59,10 @@ private slots:
     void gridAndCurrentRecordFollowEachOther();
     void gridColumnsFormatsAndFooters();
     void gridHooks();
+    void gridRowColors();
     void mapperWritesOnlyWhileEditing();
     void mapperCheckBoxAndComboCodes();
+    void mapperRadioGroup();
     void mapperDateAndNumberEdits();
 };
 
@@ -554,6 +557,32 @@ void TestDataset::gridHooks()
     QCOMPARE(doubles.size(), 1);   // below the rows: no record
 }
 
+void TestDataset::gridRowColors()
+{
+    TClientDataSet cds;
+    loadItems(cds);
+    TRealDBGrid grid;
+    // Set before the data set: the grid keeps it for the model it makes.
+    grid.setRowColors([&](int row) { return cds.ValueAt(row, "QTY").isNull() ? QColor(Qt::darkGray) : QColor(); });
+    grid.setDataSet(&cds);
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto painted = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 2));
+        return grid.viewport()->grab().toImage().pixelColor(cell.left() + 3, cell.center().y());
+    };
+    QCOMPARE(painted(2), QColor(Qt::darkGray));
+    QVERIFY(painted(1) != QColor(Qt::darkGray));
+
+    // The colour follows the values.
+    cds.Last();
+    cds.Edit();
+    cds.setValue("QTY", 3.0);
+    cds.Post();
+    QVERIFY(!grid.model()->index(2, 0).data(Qt::BackgroundRole).isValid());
+}
+
 void TestDataset::mapperWritesOnlyWhileEditing()
 {
     TClientDataSet cds;
@@ -650,6 +679,44 @@ void TestDataset::mapperCheckBoxAndComboCodes()
     cds.Post();
 }
 
+void TestDataset::mapperRadioGroup()
+{
+    TClientDataSet cds;
+    cds.Load({"TAX_GUBUN"}, {{"2"}, {QVariant()}, {"1"}});
+    QWidget panel;
+    QRadioButton tax1(&panel);
+    QRadioButton tax2(&panel);
+    QRadioButton other(&panel); // a sibling of another choice
+    TDataMapper map(&cds);
+    map.bindRadioGroup("TAX_GUBUN", {{&tax1, "1"}, {&tax2, "2"}});
+    other.setChecked(true);
+    QVERIFY(tax2.isChecked() && !tax1.isChecked());
+    cds.Next(); // no code: none chosen
+    QVERIFY(!tax1.isChecked() && !tax2.isChecked() && other.isChecked());
+    cds.Next();
+    QVERIFY(tax1.isChecked());
+    tax2.setChecked(true); // browsing: not written
+    QCOMPARE(cds.AsString("TAX_GUBUN"), QString("1"));
+
+    cds.Edit();
+    tax1.click();
+    tax2.click();
+    QVERIFY(!tax1.isChecked());
+    QCOMPARE(cds.AsString("TAX_GUBUN"), QString("2"));
+    cds.Cancel();
+    QVERIFY(tax1.isChecked() && !tax2.isChecked());
+
+    // A new record without a choice keeps its field until a button is chosen.
+    cds.Append();
+    QVERIFY(!tax1.isChecked() && !tax2.isChecked());
+    map.submit();
+    QVERIFY(cds.IsNull("TAX_GUBUN"));
+    tax2.setChecked(true);
+    map.submit();
+    QCOMPARE(cds.AsString("TAX_GUBUN"), QString("2"));
+    cds.Post();
+}
+
 void TestDataset::mapperDateAndNumberEdits()
 {
     TClientDataSet cds;
@@ -705,6 +772,7 @@ void TestDataset::gridTitleClicksSortTheDataSet()
     grid.setDataSet(&cds);
     grid.setColumns({TDBGridColumn("CODE", "코드"), TDBGridColumn("QTY", "수량").format("#,##0")});
     grid.enableTitleSort(descendingFirst);
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), -1); // no arrow before a click
     cds.Locate("CODE", "c");
     auto codes = [&] {
         QStringList out;
