@@ -26,6 +26,9 @@ public:
     // Suffix that locks the selected rows until the transaction ends
     // (empty on SQLite, whose write transactions lock the whole file).
     QString forUpdate() const;
+    // Whether rows can be locked one by one (else a write transaction holds
+    // the whole database, and there is nothing finer to take).
+    bool hasRowLocks() const { return !isSQLite(); }
 
     // `expr` rounded half away from zero to `scale` decimals, exactly as
     // roundScale() rounds in the program (PostgreSQL rounds its exact

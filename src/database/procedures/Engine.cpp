@@ -358,10 +358,9 @@ WalkOutcome walkChains(Database& db, const QString& lastMonth, std::vector<Chain
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::map<LedgerKey, std::optional<LedgerRow>> rows;
-    // SQLite writes under one database-wide lock (transactions begin
-    // IMMEDIATE), so there are no row locks to take, and creating the rows
-    // first would write each of them twice.
-    if (lock && !db.dialect().isSQLite()) {
+    // Without row locks the write transaction already holds the whole
+    // database, and creating the rows first would write each of them twice.
+    if (lock && db.dialect().hasRowLocks()) {
         rows = lockRows(db, keys);
     } else {
         for (auto& [key, row] : readLedgerRows(db, keys))
