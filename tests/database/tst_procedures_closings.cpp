@@ -262,6 +262,14 @@ void TestProcedureClosings::resetCompletesAndRepairsMonth()
     QCOMPARE(differences(d), QStringList());
     QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
 
+    // Amounts alone: a carried amount, then a stock amount that does not
+    // follow from quantity and cost.
+    for (const char* damage : {"OVER_AMT = 1", "STOC_AMT = 5"}) {
+        exec(d, QString("UPDATE OZ010MS SET %1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B").arg(damage), {{"B", B}});
+        QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("Y"));
+        QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
+    }
+
     // A repair that would change a purchasing-closed month is refused.
     exec(d, "UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM IN ('202402', '202403') AND ITEM_CODE = :A",
          {{"A", A}});

@@ -45,18 +45,64 @@ QString stockEffectSql()
                           "WHEN 'CURR_RETU_QTY' THEN -QTY WHEN 'MOVE_DELI_QTY' THEN -QTY ELSE 0 END");
 }
 
+// Chains whose row of `yymm` differs from what the month before and the
+// month's opening stock make of it (tolerances far below the columns'
+// scales, so that no real difference escapes), or that have stock in
+// `prev` and no row in `yymm`.
+std::vector<Chain> suspectChains(Database& db, const QString& prev, const QString& yymm)
+{
+    const QString v = QStringLiteral("COALESCE(C.%1, 0)");
+    QString sum;
+    for (int c = 0; c < ColCount; ++c)
+        if (stockSign(c) != 0)
+            sum += (stockSign(c) > 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) + v.arg(QLatin1String(colName(c)));
+    const QString amount = db.dialect().roundExpr(QStringLiteral("C.STOC_QTY * COALESCE(C.STOC_COST, 0)"), 0);
+    Query q(db, QStringLiteral(
+                    "SELECT C.STRG_CODE, C.ITEM_CODE FROM OZ010MS C "
+                    "LEFT JOIN OZ010MS P ON P.STOC_YYMM = :PREV AND P.STRG_CODE = C.STRG_CODE AND P.ITEM_CODE = C.ITEM_CODE "
+                    "LEFT JOIN (SELECT STRG_CODE, ITEM_CODE, SUM(QTY) AS QTY, SUM(AMT) AS AMT FROM OZ090MS "
+                    "WHERE STOC_YYMM = :CUR AND COL_NAME = 'OVER_QTY' GROUP BY STRG_CODE, ITEM_CODE) O "
+                    "ON O.STRG_CODE = C.STRG_CODE AND O.ITEM_CODE = C.ITEM_CODE "
+                    "WHERE C.STOC_YYMM = :CUR AND ("
+                    "ABS(COALESCE(C.OVER_QTY, 0) - COALESCE(P.STOC_QTY, 0) - COALESCE(O.QTY, 0)) > 0.000001 "
+                    "OR ABS(COALESCE(C.OVER_AMT, 0) - COALESCE(P.STOC_AMT, 0) - COALESCE(O.AMT, 0)) > 0.001 "
+                    "OR ABS(COALESCE(C.STOC_QTY, 0) - (%1)) > 0.000001 "
+                    "OR ABS(COALESCE(C.STOC_AMT, 0) - CASE WHEN C.STOC_QTY = 0 THEN 0 ELSE %2 END) > 0.001) "
+                    "UNION ALL "
+                    "SELECT P.STRG_CODE, P.ITEM_CODE FROM OZ010MS P WHERE P.STOC_YYMM = :PREV AND P.STOC_QTY <> 0 "
+                    "AND NOT EXISTS (SELECT 1 FROM OZ010MS C WHERE C.STOC_YYMM = :CUR "
+                    "AND C.STRG_CODE = P.STRG_CODE AND C.ITEM_CODE = P.ITEM_CODE)")
+                    .arg(sum.mid(3), amount));
+    q.bind(QStringLiteral("PREV"), prev).bind(QStringLiteral("CUR"), yymm).exec();
+    std::vector<Chain> out;
+    while (q.next())
+        out.emplace_back(q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE")));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 QString resetBody(Database& db, const QString& yymm)
 {
     const QString last = holdLedgerThrough(db, yymm);
     const QString prev = previousMonth(yymm);
 
+    // The database finds the rows that may not follow from the month
+    // before; only those come here to be checked exactly and repaired. On
+    // a sound ledger there are none, and the month is not read at all.
+    const std::vector<Chain> suspects = suspectChains(db, prev, yymm);
+    if (suspects.empty())
+        return QStringLiteral("Y");
     std::map<Chain, LedgerRow> before, current;
     {
-        Query q(db, QStringLiteral("SELECT %1 FROM OZ010MS WHERE STOC_YYMM = :PREV OR STOC_YYMM = :CUR").arg(ledgerColumns()));
-        q.bind(QStringLiteral("PREV"), prev).bind(QStringLiteral("CUR"), yymm).exec();
-        while (q.next()) {
-            const Chain c{q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))};
-            (q.text(QStringLiteral("STOC_YYMM")) == yymm ? current : before)[c] = readLedgerRow(q);
+        std::vector<LedgerKey> keys;
+        for (const auto& [strg, item] : suspects) {
+            keys.emplace_back(prev, strg, item);
+            keys.emplace_back(yymm, strg, item);
+        }
+        for (const auto& [key, row] : readLedgerRows(db, keys)) {
+            const auto& [m, strg, item] = key;
+            (m == yymm ? current : before)[{strg, item}] = row;
         }
     }
     std::map<Chain, Flow> openings;
