@@ -1,5 +1,7 @@
 #include "framework/ZZI010.h"
 
+#include "framework/SearchStrip.h"
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -9,21 +11,10 @@
 TfrmZZI010::TfrmZZI010(const QString& formName, QWidget* parent)
     : TfrmZZI000(formName, parent)
 {
-    panSearch = new QFrame(this);
-    panSearch->setObjectName(QStringLiteral("panSearch"));
-    panSearch->setFixedHeight(40);
-    panSearch->setFrameShape(QFrame::StyledPanel);
-    panSearch->setFrameShadow(QFrame::Raised);
-    searchLayout = new QHBoxLayout(panSearch);
-    searchLayout->setContentsMargins(8, 4, 8, 4);
-    searchLayout->setSpacing(6);
-    searchLayout->addStretch(1);
-    bbtSearch = new QPushButton(QStringLiteral("조회(F3)"), panSearch);
-    bbtSearch->setObjectName(QStringLiteral("bbtSearch"));
-    bbtSearch->setFixedSize(80, 25);
-    bbtSearch->setAutoDefault(false);
-    searchLayout->addWidget(bbtSearch, 0, Qt::AlignRight | Qt::AlignBottom);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, panSearch);
+    const SearchStrip strip = AddSearchStrip(this);
+    panSearch = strip.panel;
+    searchLayout = strip.layout;
+    bbtSearch = strip.button;
 
     bbtSave = AddBarButton(QStringLiteral("bbtSave"), QStringLiteral("저장(F2)"));
     bbtCancel = AddBarButton(QStringLiteral("bbtCancel"), QStringLiteral("취소(F8)"));

@@ -1,5 +1,7 @@
 #include "framework/ZZS010.h"
 
+#include "framework/SearchStrip.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,21 +9,10 @@
 TfrmZZS010::TfrmZZS010(const QString& formName, QWidget* parent)
     : TfrmZZI000(formName, parent)
 {
-    panSearch = new QFrame(this);
-    panSearch->setObjectName(QStringLiteral("panSearch"));
-    panSearch->setFixedHeight(40);
-    panSearch->setFrameShape(QFrame::StyledPanel);
-    panSearch->setFrameShadow(QFrame::Raised);
-    searchLayout = new QHBoxLayout(panSearch);
-    searchLayout->setContentsMargins(8, 4, 8, 4);
-    searchLayout->setSpacing(6);
-    searchLayout->addStretch(1);
-    bbtSearch = new QPushButton(QStringLiteral("조회(F3)"), panSearch);
-    bbtSearch->setObjectName(QStringLiteral("bbtSearch"));
-    bbtSearch->setFixedSize(80, 25);
-    bbtSearch->setAutoDefault(false);
-    searchLayout->addWidget(bbtSearch, 0, Qt::AlignRight | Qt::AlignBottom);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, panSearch);
+    const SearchStrip strip = AddSearchStrip(this);
+    panSearch = strip.panel;
+    searchLayout = strip.layout;
+    bbtSearch = strip.button;
 
     bbtPrint = AddBarButton(QStringLiteral("bbtPrint"), QStringLiteral("출력(F11)"));
     bbtPreview = AddBarButton(QStringLiteral("bbtPreview"), QStringLiteral("미리보기"));
