@@ -224,13 +224,25 @@ QString closeDayBody(Database& db, const QString& day)
     // The latest earlier cost of each item, else its last receipt price.
     QHash<QString, double> earlier;
     {
-        Query q(db, QStringLiteral("SELECT A.ITEM_CODE, A.STOCK_COST FROM OZ050MS A JOIN ("
-                                   "SELECT ITEM_CODE, MAX(STOCK_DATE) AS LAST_DATE FROM OZ050MS "
-                                   "WHERE STOCK_DATE < :DAY GROUP BY ITEM_CODE) L "
-                                   "ON A.ITEM_CODE = L.ITEM_CODE AND A.STOCK_DATE = L.LAST_DATE"));
-        q.bind(QStringLiteral("DAY"), day).exec();
-        while (q.next())
-            earlier[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("STOCK_COST")));
+        // One index step back per item of the day (IX_OZ050MS_ITEM_DATE):
+        // grouping every earlier day would grow with each day ever closed.
+        const int chunk = 300;
+        for (int start = 0; start < items.size(); start += chunk) {
+            const int n = std::min<int>(chunk, items.size() - start);
+            Query q(db, statementText(QStringLiteral("earlierCosts/%1").arg(n), [n] {
+                        return QStringLiteral("SELECT I.column1 AS ITEM_CODE, (SELECT B.STOCK_COST FROM OZ050MS B "
+                                              "WHERE B.ITEM_CODE = I.column1 AND B.STOCK_DATE < :DAY "
+                                              "ORDER BY B.STOCK_DATE DESC LIMIT 1) AS STOCK_COST FROM (VALUES %1) AS I")
+                            .arg(valueTuples(n, 1, false));
+                    }));
+            QVariantList values{day};
+            for (int i = start; i < start + n; ++i)
+                values << items.at(i);
+            q.bindPositions(values).exec();
+            while (q.next())
+                if (!q.isNull(QStringLiteral("STOCK_COST")))
+                    earlier[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("STOCK_COST")));
+        }
     }
     bool needPrices = false;
     for (const QString& item : std::as_const(items))
