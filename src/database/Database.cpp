@@ -48,7 +48,6 @@ void registerSqliteFunctions(const QSqlDatabase& con)
         throw DbError(QStringLiteral("SQLite 함수 DECIMAL_ROUND를 등록할 수 없습니다."));
 }
 
-
 DbError errorOf(const QSqlError& e)
 {
     QString text = e.text().trimmed();

@@ -33,6 +33,9 @@ private:
 template <typename F>
 bool RunAction(F&& action);
 
+// The message of a failure, as the error box shows it.
+QString FailureText(const std::exception_ptr& failure);
+
 namespace framework_detail {
 void ReportFailure(const std::exception_ptr& failure);
 }

@@ -197,25 +197,6 @@ void showStatus(const TExportOwner& owner, const QString& text)
         owner.status(text);
 }
 
-bool isNumericValue(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The steps every export shares: the file name, the overwrite question, the
 // sheet around the rows, and the offer to open the file.
 template <typename WriteRows>
@@ -295,7 +276,7 @@ bool ExportGrid(const TExportOwner& owner, TRealDBGrid* grid, const QString& tit
             for (int r = 0; r < ds->RecordCount(); ++r) {
                 const QVariant v = ds->ValueAt(r, field);
                 if (v.isValid() && !v.isNull()) {
-                    numeric = isNumericValue(v);
+                    numeric = IsNumberValue(v);
                     break;
                 }
             }

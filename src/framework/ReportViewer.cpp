@@ -26,26 +26,6 @@ QHash<QString, TReportDefinition>& registry()
     return definitions;
 }
 
-// What went wrong while a definition made its report, for the window.
-QString failureText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EUserExcept& e) {
-        return e.message();
-    } catch (const db::DbError& e) {
-        return e.driverText();
-    } catch (const EConvertError& e) {
-        return e.text();
-    } catch (const EDataSetError& e) {
-        return e.text();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
-    }
-}
-
 } // namespace
 
 // --- registry and arguments ---------------------------------------------------
@@ -175,7 +155,7 @@ bool TReportViewer::Open(const QString& fileName, const QString& argumentText)
         return false;
     } catch (...) {
         showMessage(QStringLiteral("보고서를 만들 수 없습니다.\n\n파일 : %1\n%2")
-                        .arg(m_fileName, failureText(std::current_exception())));
+                        .arg(m_fileName, FailureText(std::current_exception())));
         return false;
     }
     if (!prepared) {

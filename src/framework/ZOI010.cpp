@@ -25,23 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* navButton(QWidget* parent, const QString& name, const QString& hint, Qt::ArrowType arrow, bool edge)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setFixedSize(25, 25);
-    b->setArrowType(arrow);
-    if (edge)
-        b->setText(arrow == Qt::LeftArrow ? QStringLiteral("|◀") : QStringLiteral("▶|"));
-    b->setToolButtonStyle(edge ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    return b;
-}
-
-} // namespace
-
 TfrmZOI010::TfrmZOI010(const QString& formName, QWidget* parent)
     : TfrmZZI010(formName, parent)
 {
@@ -92,25 +75,17 @@ TfrmZOI010::TfrmZOI010(const QString& formName, QWidget* parent)
     mainBox->addWidget(panInput);
 
     // Navigation at the left edge, then the command buttons before Save.
-    sbtFirst = navButton(panButtons, QStringLiteral("sbtFirst"), QStringLiteral("처음 자료"), Qt::LeftArrow, true);
-    sbtPrior = navButton(panButtons, QStringLiteral("sbtPrior"), QStringLiteral("앞 자료"), Qt::LeftArrow, false);
-    sbtNext = navButton(panButtons, QStringLiteral("sbtNext"), QStringLiteral("다음 자료"), Qt::RightArrow, false);
-    sbtLast = navButton(panButtons, QStringLiteral("sbtLast"), QStringLiteral("마지막 자료"), Qt::RightArrow, true);
-    int at = 0;
-    for (QToolButton* b : {sbtFirst, sbtPrior, sbtNext, sbtLast})
-        buttonLayout->insertWidget(at++, b);
-    auto addBefore = [this](const QString& name, const QString& caption) {
-        QPushButton* b = AddBarButton(name, caption);
-        buttonLayout->removeWidget(b);
-        buttonLayout->insertWidget(buttonLayout->indexOf(bbtSave), b);
-        return b;
-    };
-    bbtExcel = addBefore(QStringLiteral("bbtExcel"), QStringLiteral("엑셀"));
-    bbtPrint = addBefore(QStringLiteral("bbtPrint"), QStringLiteral("출력(F11)"));
-    bbtPreview = addBefore(QStringLiteral("bbtPreview"), QStringLiteral("미리보기"));
-    bbtAdd = addBefore(QStringLiteral("bbtAdd"), QStringLiteral("신규(F4)"));
-    bbtEdit = addBefore(QStringLiteral("bbtEdit"), QStringLiteral("수정(F5)"));
-    bbtDelete = addBefore(QStringLiteral("bbtDelete"), QStringLiteral("삭제(F9)"));
+    const auto nav = AddNavigationButtons();
+    sbtFirst = nav[0];
+    sbtPrior = nav[1];
+    sbtNext = nav[2];
+    sbtLast = nav[3];
+    bbtExcel = AddBarButtonBeforeSave(QStringLiteral("bbtExcel"), QStringLiteral("엑셀"));
+    bbtPrint = AddBarButtonBeforeSave(QStringLiteral("bbtPrint"), QStringLiteral("출력(F11)"));
+    bbtPreview = AddBarButtonBeforeSave(QStringLiteral("bbtPreview"), QStringLiteral("미리보기"));
+    bbtAdd = AddBarButtonBeforeSave(QStringLiteral("bbtAdd"), QStringLiteral("신규(F4)"));
+    bbtEdit = AddBarButtonBeforeSave(QStringLiteral("bbtEdit"), QStringLiteral("수정(F5)"));
+    bbtDelete = AddBarButtonBeforeSave(QStringLiteral("bbtDelete"), QStringLiteral("삭제(F9)"));
     bbtExcel->hide();
     bbtPrint->hide();
     bbtPreview->hide();

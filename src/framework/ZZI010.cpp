@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmZZI010::TfrmZZI010(const QString& formName, QWidget* parent)
@@ -81,4 +82,42 @@ void TfrmZZI010::SetSearchMode(bool search)
             }
         });
     }
+}
+
+namespace {
+
+QToolButton* navButton(QWidget* parent, const QString& name, const QString& hint, Qt::ArrowType arrow, bool edge)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFixedSize(25, 25);
+    b->setArrowType(arrow);
+    if (edge)
+        b->setText(arrow == Qt::LeftArrow ? QStringLiteral("|◀") : QStringLiteral("▶|"));
+    b->setToolButtonStyle(edge ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    return b;
+}
+
+} // namespace
+
+std::array<QToolButton*, 4> TfrmZZI010::AddNavigationButtons()
+{
+    const std::array<QToolButton*, 4> buttons{
+        navButton(panButtons, QStringLiteral("sbtFirst"), QStringLiteral("처음 자료"), Qt::LeftArrow, true),
+        navButton(panButtons, QStringLiteral("sbtPrior"), QStringLiteral("앞 자료"), Qt::LeftArrow, false),
+        navButton(panButtons, QStringLiteral("sbtNext"), QStringLiteral("다음 자료"), Qt::RightArrow, false),
+        navButton(panButtons, QStringLiteral("sbtLast"), QStringLiteral("마지막 자료"), Qt::RightArrow, true)};
+    int at = 0;
+    for (QToolButton* b : buttons)
+        buttonLayout->insertWidget(at++, b);
+    return buttons;
+}
+
+QPushButton* TfrmZZI010::AddBarButtonBeforeSave(const QString& name, const QString& caption)
+{
+    QPushButton* b = AddBarButton(name, caption);
+    buttonLayout->removeWidget(b);
+    buttonLayout->insertWidget(buttonLayout->indexOf(bbtSave), b);
+    return b;
 }

@@ -2,6 +2,10 @@
 
 #include "framework/ZZI000.h"
 
+#include <array>
+
+class QToolButton;
+
 // A screen with a search panel and save and cancel buttons, switching
 // between search mode (the search panel usable, the working area not) and
 // edit mode (the reverse).
@@ -33,6 +37,12 @@ protected:
     virtual void DoSearch();
     virtual void DoSave();
     virtual void DoCancel();
+
+    // The record navigation at the left edge of the button bar: first,
+    // prior, next and last (sbtFirst … sbtLast).
+    std::array<QToolButton*, 4> AddNavigationButtons();
+    // A bar button placed just before Save.
+    QPushButton* AddBarButtonBeforeSave(const QString& name, const QString& caption);
 
 private:
     bool m_searchMode = true;

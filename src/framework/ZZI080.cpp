@@ -37,37 +37,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QToolButton* navButton(QWidget* parent, const QString& name, const QString& hint, Qt::ArrowType arrow, bool edge)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setFixedSize(25, 25);
-    b->setArrowType(arrow);
-    if (edge)
-        b->setText(arrow == Qt::LeftArrow ? QStringLiteral("|◀") : QStringLiteral("▶|"));
-    b->setToolButtonStyle(edge ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    return b;
-}
-
-// The message of a failure, as the error box shows it.
-QString failureText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EUserExcept& e) {
-        return e.message();
-    } catch (const db::DbError& e) {
-        return e.driverText();
-    } catch (const EConvertError& e) {
-        return e.text();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
-    }
-}
-
 // The AEDITSTATUS of a state; a row never marked counts as inserted.
 QString stateDigit(int state)
 {
@@ -124,26 +93,18 @@ TfrmZZI080::TfrmZZI080(const QString& formName, QWidget* parent)
     rgrGrid->view()->viewport()->installEventFilter(this);
 
     // Navigation at the left edge; New and Delete before Save.
-    sbtFirst = navButton(panButtons, QStringLiteral("sbtFirst"), QStringLiteral("처음 자료"), Qt::LeftArrow, true);
-    sbtPrior = navButton(panButtons, QStringLiteral("sbtPrior"), QStringLiteral("앞 자료"), Qt::LeftArrow, false);
-    sbtNext = navButton(panButtons, QStringLiteral("sbtNext"), QStringLiteral("다음 자료"), Qt::RightArrow, false);
-    sbtLast = navButton(panButtons, QStringLiteral("sbtLast"), QStringLiteral("마지막 자료"), Qt::RightArrow, true);
-    int at = 0;
-    for (QToolButton* b : {sbtFirst, sbtPrior, sbtNext, sbtLast})
-        buttonLayout->insertWidget(at++, b);
+    const auto nav = AddNavigationButtons();
+    sbtFirst = nav[0];
+    sbtPrior = nav[1];
+    sbtNext = nav[2];
+    sbtLast = nav[3];
     connect(sbtFirst, &QToolButton::clicked, this, [this] { navigate(0); });
     connect(sbtPrior, &QToolButton::clicked, this, [this] { navigate(1); });
     connect(sbtNext, &QToolButton::clicked, this, [this] { navigate(2); });
     connect(sbtLast, &QToolButton::clicked, this, [this] { navigate(3); });
 
-    auto addBefore = [this](const QString& name, const QString& caption) {
-        QPushButton* b = AddBarButton(name, caption);
-        buttonLayout->removeWidget(b);
-        buttonLayout->insertWidget(buttonLayout->indexOf(bbtSave), b);
-        return b;
-    };
-    bbtAdd = addBefore(QStringLiteral("bbtAdd"), QStringLiteral("New(F4)"));
-    bbtDelete = addBefore(QStringLiteral("bbtDelete"), QStringLiteral("Delete(F9)"));
+    bbtAdd = AddBarButtonBeforeSave(QStringLiteral("bbtAdd"), QStringLiteral("New(F4)"));
+    bbtDelete = AddBarButtonBeforeSave(QStringLiteral("bbtDelete"), QStringLiteral("Delete(F9)"));
     connect(bbtAdd, &QPushButton::clicked, this, &TfrmZZI080::bbtAddClick);
     connect(bbtDelete, &QPushButton::clicked, this, &TfrmZZI080::bbtDeleteClick);
     AddHotkey(QStringLiteral("popHotkeyAdd"), QStringLiteral("신규"), Qt::Key_F4, [this] { bbtAddClick(); });
@@ -414,7 +375,7 @@ void TfrmZZI080::DoSave()
             throw;
         } catch (...) {
         }
-        ShowErrorMsg(QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r") + failureText(failure));
+        ShowErrorMsg(QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r") + FailureText(failure));
         Abort();
     }
 

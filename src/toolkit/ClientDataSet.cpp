@@ -8,25 +8,6 @@ bool isNullValue(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-bool isNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The database keeps an empty text as NULL, and so does the data set.
 QVariant stored(const QVariant& v)
 {
@@ -56,11 +37,30 @@ double numberOf(const QVariant& v)
 
 } // namespace
 
+bool IsNumberValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool SameFieldValue(const QVariant& a, const QVariant& b)
 {
     if (isNullValue(a) || isNullValue(b))
         return textOf(a).isEmpty() && textOf(b).isEmpty();
-    if (isNumberType(a) || isNumberType(b)) {
+    if (IsNumberValue(a) || IsNumberValue(b)) {
         bool okA = false;
         bool okB = false;
         const double x = a.toDouble(&okA);

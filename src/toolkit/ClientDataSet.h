@@ -249,3 +249,5 @@ private:
 
 // Value comparison used by Locate(): numbers by value, texts exactly, NULL as "".
 bool SameFieldValue(const QVariant& a, const QVariant& b);
+// A value of one of the integer or floating-point types.
+bool IsNumberValue(const QVariant& v);

@@ -38,36 +38,13 @@ QStringList TReportPage::Texts() const
 
 // --- values -------------------------------------------------------------------
 
-namespace {
-
-bool isNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QString ReportFormatValue(const QVariant& value, const QString& format)
 {
     if (!value.isValid() || value.isNull())
         return {};
     if (format.isEmpty())
         return ReportValueText(value);
-    if (isNumberType(value))
+    if (IsNumberValue(value))
         return NumberFormat::format(value.toDouble(), format);
     return NumberFormat::formatText(value.toString(), format);
 }

@@ -321,12 +321,9 @@ std::map<LedgerKey, LedgerRow> readLedgerRows(Database& db, const std::vector<Le
     for (size_t start = 0; start < keys.size(); start += chunk) {
         const int n = int(std::min(keys.size(), start + chunk) - start);
         Query q(db, statementText(QStringLiteral("readLedgerRows/%1").arg(n), [n] {
-                    return QStringLiteral("SELECT O.STOC_YYMM, O.STRG_CODE, O.ITEM_CODE, O.OVER_QTY, O.OVER_AMT, "
-                                          "O.CURR_PUT_QTY, O.CURR_DELI_QTY, O.CURR_RETU_QTY, O.TAGE_DELI_QTY, "
-                                          "O.LOSS_DELI_QTY, O.MOVE_PUT_QTY, O.MOVE_DELI_QTY, O.STOC_ACTU_QTY, O.STOC_QTY, "
-                                          "O.STOC_COST, O.STOC_AMT FROM OZ010MS O JOIN (VALUES %1) AS V "
+                    return QStringLiteral("SELECT %1 FROM OZ010MS O JOIN (VALUES %2) AS V "
                                           "ON O.STOC_YYMM = V.column1 AND O.STRG_CODE = V.column2 AND O.ITEM_CODE = V.column3")
-                        .arg(valueTuples(n, 3, false));
+                        .arg(ledgerColumns(), valueTuples(n, 3, false));
                 }));
         q.bindPositions(keyValues(keys, start, n)).exec();
         while (q.next())
