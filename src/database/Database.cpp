@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "database/BulkStatement.h"
 #include "database/DbError.h"
 #include "database/Query.h"
 #include "database/Schema.h"
@@ -36,12 +37,17 @@ void sqliteDecimalRound(sqlite3_context* context, int argc, sqlite3_value** argv
     sqlite3_result_double(context, roundScale(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
 }
 
-void registerSqliteFunctions(const QSqlDatabase& con)
+sqlite3* sqliteHandle(const QSqlDatabase& con)
 {
     const QVariant handle = con.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("SQLite 연결 핸들을 얻을 수 없습니다."));
-    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void registerSqliteFunctions(const QSqlDatabase& con)
+{
+    sqlite3* raw = sqliteHandle(con);
     if (!raw || sqlite3_create_function_v2(raw, "DECIMAL_ROUND", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                            &sqliteDecimalRound, nullptr, nullptr, nullptr)
                     != SQLITE_OK)
@@ -169,6 +175,7 @@ void Database::applySessionSettings()
 {
     if (m_dialect.isSQLite()) {
         registerSqliteFunctions(handle());
+        m_sqliteStatements = std::make_shared<SqliteStatements>(sqliteHandle(handle()));
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA busy_timeout=15000"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -177,6 +184,12 @@ void Database::applySessionSettings()
         // Statement journals and the temporary b-trees of sorting and
         // upserts stay in memory instead of temporary files.
         exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        // The ledger and journal of a year run to hundreds of megabytes: a
+        // 64 MB page cache keeps a posting's or closing's pages in memory
+        // (the default 2 MB spills a large transaction to the file), and
+        // mapping the file reads pages without a copy per read.
+        exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
@@ -190,6 +203,7 @@ void Database::close()
         m_statements->clear();
         m_statements.reset();
     }
+    m_sqliteStatements.reset();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {

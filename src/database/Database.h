@@ -10,6 +10,7 @@
 namespace db {
 
 class StatementCache;
+class SqliteStatements;
 
 // One connection to the purchasing database. The client has exactly one,
 // dbsDB(); tools and tests may open more (each with its own name).
@@ -50,6 +51,9 @@ public:
     // The prepared statements Query keeps for reuse on this connection
     // (empty while the connection is closed; a new one at every open).
     std::shared_ptr<StatementCache> statementCache() const { return m_statements; }
+    // The statements BulkStatement keeps on a SQLite connection (empty on
+    // other engines and while closed).
+    std::shared_ptr<SqliteStatements> sqliteStatements() const { return m_sqliteStatements; }
 
     // The server's clock: "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD".
     QString serverNow();
@@ -66,6 +70,7 @@ private:
     Dialect m_dialect;
     bool m_inTransaction = false;
     std::shared_ptr<StatementCache> m_statements;
+    std::shared_ptr<SqliteStatements> m_sqliteStatements;
 };
 
 // The one connection of the client process.

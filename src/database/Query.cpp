@@ -196,6 +196,7 @@ Query::Query(Database& db, const QString& sql)
     : m_db(db), m_sql(sql), m_query(db.handle())
 {
     const std::shared_ptr<StatementCache> cache = db.statementCache();
+    m_connection = cache;
     m_cacheable = cache && StatementCache::isCacheable(sql);
     if (m_cacheable) {
         m_cache = cache;
@@ -224,6 +225,11 @@ QSqlQuery& Query::raw()
     m_cacheable = false;
     m_rawOut = true;
     return m_query;
+}
+
+QString Query::positionalText(const QString& sql, QStringList* names)
+{
+    return toPositional(sql, names);
 }
 
 QStringList Query::parameterNames(const QString& sql)
@@ -269,6 +275,8 @@ Query& Query::bindAll(const QVariantHash& values)
 
 Query& Query::exec()
 {
+    if (m_connection.expired())
+        throw DbError(QStringLiteral("데이터베이스 연결이 닫혀 있습니다."));
     const bool byPosition = !m_positions.isEmpty();
     if (byPosition && m_positions.size() != m_names.size())
         throw DbError(QStringLiteral("매개변수 %1개에 값이 %2개 지정되었습니다.").arg(m_names.size()).arg(m_positions.size()));
@@ -323,7 +331,11 @@ QVariant Query::value(const QString& field) const
     }
     // The record's own search for what is not a plain field name
     // ("TABLE.FIELD"); it matches without regard to case as well.
-    const auto known = m_fields.constFind(field.toUpper());
+    // Callers mostly name fields in upper case already: look that up
+    // before making an upper-case copy.
+    auto known = m_fields.constFind(field);
+    if (known == m_fields.constEnd())
+        known = m_fields.constFind(field.toUpper());
     const int i = known != m_fields.constEnd() ? *known : m_query.record().indexOf(field);
     if (i < 0)
         throw DbError(QStringLiteral("결과에 없는 필드입니다: %1").arg(field));

@@ -114,6 +114,8 @@ public:
     // Parameter names of a statement in order of appearance (upper case,
     // without the colon, repeats kept).
     static QStringList parameterNames(const QString& sql);
+    // The text with every placeholder turned into "?", and their names.
+    static QString positionalText(const QString& sql, QStringList* names);
     const QStringList& parameters() const { return m_names; }
 
     // The driver's statement. A statement handed out here is never kept for
@@ -129,6 +131,9 @@ private:
     QVariantList m_positions; // bindPositions(): used instead of m_values
     QSqlQuery m_query;
     std::weak_ptr<StatementCache> m_cache;
+    // Gone once the connection closes: a Query that outlives it refuses to
+    // run instead of reaching into a closed driver.
+    std::weak_ptr<StatementCache> m_connection;
     bool m_cacheable = false;
     bool m_prepared = false; // m_query holds the statement, ready to run again
     // Result field positions by upper-case name, read once per execution.

@@ -26,6 +26,7 @@ const QList<Step>& steps()
           QStringLiteral(":/schema/001_inventory.sql"),
           QStringLiteral(":/schema/001_operations.sql"),
           QStringLiteral(":/schema/001_engine.sql")}},
+        {2, {QStringLiteral(":/schema/002_engine.sql")}},
     };
     return all;
 }

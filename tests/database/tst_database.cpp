@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "database/BulkStatement.h"
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/Query.h"
@@ -35,6 +36,8 @@ private slots:
     void keptStatementsSurviveErrorsAndRollback();
     void schemaChangeDropsKeptStatements();
     void reopenedConnectionPreparesAgain();
+    void bulkStatementBindsAndReads();
+    void bulkStatementErrorsAndClosedConnection();
 
     void sqliteFileMustExist();
     void sqliteRefusesForeignFile();
@@ -353,6 +356,87 @@ void TestDatabaseSession::reopenedConnectionPreparesAgain()
     other->open(t.name(), t.user(), t.password(), db::Database::SchemaCheck::Skip);
     QCOMPARE(textOf(*other, 1), QString("a"));
     QCOMPARE(textOf(*other, 2), QString("b"));
+}
+
+// Multi-row statements bound by position: every occurrence of a repeated
+// name takes its own value, text (Korean too), numbers and NULLs make the
+// round trip, and a kept statement run again sees only its new values.
+void TestDatabaseSession::bulkStatementBindsAndReads()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T1 (K INTEGER NOT NULL PRIMARY KEY, A VARCHAR(40), B NUMERIC(18,5))");
+    const QString insert = "INSERT INTO T1 (K, A, B) VALUES (:K, :A, :B), (:K, :A, :B)";
+    db::BulkStatement(t.db(), insert).exec({1, QString::fromUtf8("쌀 20kg"), 1.25, 2, "", 1234567.12345});
+    db::BulkStatement(t.db(), insert).exec({3, "x'; DROP TABLE T1; --", QVariant(), 4, "d", 7});
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::BulkStatement(t.db(), insert).exec({5, "e", 1}));
+
+    const QString select = "SELECT K, A, B FROM T1 WHERE K >= :K ORDER BY K";
+    {
+        db::BulkStatement q(t.db(), select);
+        q.exec({1});
+        QVERIFY(q.next());
+        QCOMPARE(q.number(0), 1.0);
+        QCOMPARE(q.text(1), QString::fromUtf8("쌀 20kg"));
+        QCOMPARE(q.number(2), 1.25);
+        QVERIFY(q.next());
+        QVERIFY(q.isNull(1));
+        QCOMPARE(q.text(1), QString());
+        QCOMPARE(q.number(2), 1234567.12345);
+        QVERIFY(q.next());
+        QCOMPARE(q.text(1), QString("x'; DROP TABLE T1; --"));
+        QVERIFY(q.isNull(2));
+        QCOMPARE(q.number(2), 0.0);
+        // Run again before the end: only the new result.
+        q.exec({4});
+        QVERIFY(q.next());
+        QCOMPARE(q.text(1), QString("d"));
+        QVERIFY(!q.next());
+        QVERIFY(!q.next());
+    }
+    {
+        // Left half read, then taken up by another object of the same text.
+        db::BulkStatement half(t.db(), select);
+        half.exec({2});
+        QVERIFY(half.next());
+    }
+    db::BulkStatement again(t.db(), select);
+    again.exec({3});
+    QVERIFY(again.next());
+    QCOMPARE(again.number(0), 3.0);
+    QVERIFY(again.next());
+    QVERIFY(!again.next());
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 4);
+}
+
+// A failing statement reports the engine's error (a duplicate key is
+// recognized as one), leaves nothing behind and runs again afterwards; a
+// statement that outlives its connection refuses to run instead of
+// touching a closed handle.
+void TestDatabaseSession::bulkStatementErrorsAndClosedConnection()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    threeRows(t.db());
+    const QString insert = "INSERT INTO T1 (K, A) VALUES (:K, :A), (:K, :A)";
+    t.db().startTransaction();
+    db::BulkStatement ins(t.db(), insert);
+    try {
+        ins.exec({4, "d", 2, "dup"});
+        QFAIL("duplicate key accepted");
+    } catch (const db::DbError& e) {
+        QVERIFY2(t.db().dialect().isUniqueViolation(e), qPrintable(e.code() + " " + e.driverText()));
+    }
+    t.db().rollback();
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 3);
+    ins.exec({4, "d", 5, "e"});
+    QCOMPARE(textOf(t.db(), 5), QString("e"));
+
+    auto other = t.openAnother("bulk");
+    db::BulkStatement left(*other, "SELECT A FROM T1 WHERE K = :K");
+    left.exec({1});
+    QVERIFY(left.next());
+    QCOMPARE(left.text(0), QString("a"));
+    other->close();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, left.exec({2}));
 }
 
 void TestDatabaseSession::sqliteFileMustExist()

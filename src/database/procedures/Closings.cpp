@@ -366,9 +366,12 @@ QString closeMonthBody(Database& db, const QString& yymm)
             .bind(QStringLiteral("YYMM"), yymm)
             .bind(QStringLiteral("NEXT"), next)
             .exec();
+    // Rows that already hold their figures are left alone: a closing done
+    // again, and the many items whose cost did not move, write nothing.
     Query(db, QStringLiteral("UPDATE OZ010MS SET STOC_COST = A.COST, STOC_AMT = %1 FROM OZ040MS A "
                              "WHERE OZ010MS.STOC_YYMM = :YYMM AND A.YYMM = OZ010MS.STOC_YYMM "
-                             "AND A.ITEM_CODE = OZ010MS.ITEM_CODE")
+                             "AND A.ITEM_CODE = OZ010MS.ITEM_CODE AND (OZ010MS.STOC_COST IS NULL "
+                             "OR OZ010MS.STOC_COST <> A.COST OR OZ010MS.STOC_AMT IS NULL OR OZ010MS.STOC_AMT <> %1)")
                   .arg(newAmount(QStringLiteral("OZ010MS"))))
         .bind(QStringLiteral("YYMM"), yymm)
         .exec();

@@ -1,5 +1,6 @@
 #include "database/procedures/Engine.h"
 
+#include "database/BulkStatement.h"
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/Query.h"
@@ -85,6 +86,21 @@ QString ledgerColumns()
     return QStringLiteral("STOC_YYMM, STRG_CODE, ITEM_CODE, OVER_QTY, OVER_AMT, CURR_PUT_QTY, CURR_DELI_QTY, "
                           "CURR_RETU_QTY, TAGE_DELI_QTY, LOSS_DELI_QTY, MOVE_PUT_QTY, MOVE_DELI_QTY, "
                           "STOC_ACTU_QTY, STOC_QTY, STOC_COST, STOC_AMT");
+}
+
+LedgerRow readLedgerRow(const BulkStatement& q)
+{
+    // Columns in the order of ledgerColumns(): the key, OVER_QTY, OVER_AMT,
+    // the other quantity columns, STOC_QTY, STOC_COST, STOC_AMT.
+    LedgerRow r;
+    r.qty[Over] = qtyRound(q.number(3));
+    r.overAmt = amtRound(q.number(4));
+    for (int c = Put; c < ColCount; ++c)
+        r.qty[c] = qtyRound(q.number(4 + c));
+    r.stocQty = qtyRound(q.number(13));
+    r.stocCost = costRound(q.number(14));
+    r.stocAmt = amtRound(q.number(15));
+    return r;
 }
 
 LedgerRow readLedgerRow(const Query& q)
@@ -320,15 +336,15 @@ std::map<LedgerKey, LedgerRow> readLedgerRows(Database& db, const std::vector<Le
     const int chunk = 300;
     for (size_t start = 0; start < keys.size(); start += chunk) {
         const int n = int(std::min(keys.size(), start + chunk) - start);
-        Query q(db, statementText(QStringLiteral("readLedgerRows/%1").arg(n), [n] {
-                    return QStringLiteral("SELECT %1 FROM OZ010MS O JOIN (VALUES %2) AS V "
-                                          "ON O.STOC_YYMM = V.column1 AND O.STRG_CODE = V.column2 AND O.ITEM_CODE = V.column3")
-                        .arg(ledgerColumns(), valueTuples(n, 3, false));
-                }));
-        q.bindPositions(keyValues(keys, start, n)).exec();
+        BulkStatement q(db, statementText(QStringLiteral("readLedgerRows/%1").arg(n), [n] {
+                            return QStringLiteral("SELECT %1 FROM OZ010MS O JOIN (VALUES %2) AS V "
+                                                  "ON O.STOC_YYMM = V.column1 AND O.STRG_CODE = V.column2 "
+                                                  "AND O.ITEM_CODE = V.column3")
+                                .arg(ledgerColumns(), valueTuples(n, 3, false));
+                        }));
+        q.exec(keyValues(keys, start, n));
         while (q.next())
-            out[{q.text(QStringLiteral("STOC_YYMM")), q.text(QStringLiteral("STRG_CODE")),
-                 q.text(QStringLiteral("ITEM_CODE"))}] = readLedgerRow(q);
+            out[{q.text(0), q.text(1), q.text(2)}] = readLedgerRow(q);
     }
     return out;
 }
@@ -562,10 +578,10 @@ void insertChunked(Database& db, const QString& head, const QString& tail, const
         }
         const QString shape = head + QLatin1Char('\x01') + tail + QLatin1Char('\x01') + QString::number(n)
             + QLatin1Char('x') + QString::number(width);
-        Query q(db, statementText(shape, [&] {
-                    return head + QStringLiteral(" VALUES ") + valueTuples(n, width, false) + tail;
-                }));
-        q.bindPositions(std::move(values)).exec();
+        BulkStatement q(db, statementText(shape, [&] {
+                            return head + QStringLiteral(" VALUES ") + valueTuples(n, width, false) + tail;
+                        }));
+        q.exec(std::move(values));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace db {
+class BulkStatement;
 class Database;
 class Query;
 }
@@ -57,6 +58,7 @@ struct LedgerRow {
 // from a result that selected it.
 QString ledgerColumns();
 LedgerRow readLedgerRow(const Query& q);
+LedgerRow readLedgerRow(const BulkStatement& q);
 
 // A warehouse and item: one chain of monthly rows.
 using Chain = std::pair<QString, QString>;
