@@ -57,6 +57,7 @@ private slots:
     void workedExample();
     void dayCostWithoutPositiveDivisor();
     void dayCostStartsFromLastReceiptPrice();
+    void dayCostStepsBackOverDaysWithoutARow();
     void dayClosingCountsStockAtEndOfDay();
     void closedDayIsRefusedUntilCancelled();
     void monthAverageKeepsPreviousCost();
@@ -142,6 +143,30 @@ void TestProcedureClosings::dayCostStartsFromLastReceiptPrice()
     QCOMPARE(closeDay(d, "2024-03-04"), QString("Y"));
     QCOMPARE(dayCost(d, "2024-03-04", A), "6 125 750");
     QCOMPARE(dayCost(d, "2024-03-04", B), "-");
+}
+
+// An item without a row on the latest closed day (no stock, no movement)
+// takes its cost from the last day it had one, not from a receipt price.
+void TestProcedureClosings::dayCostStepsBackOverDaysWithoutARow()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN0", "310", "2024-03-01", {{B, 5, 1500}});
+    receipt(d, "IN1", "310", "2024-03-02", {{A, 10, 500}, {B, 5, 500}});
+    issue(d, "DE1", "310", "2024-03-02", "4", {{B, 10}}, QString());
+    issue(d, "DE2", "310", "2024-03-03", "4", {{A, 1}}, QString());
+    issue(d, "DE3", "310", "2024-03-04", "4", {{A, 1}, {B, 2}}, QString());
+    for (const char* no : {"IN0", "IN1"})
+        QCOMPARE(put(d, no), QString("Y"));
+    for (const char* no : {"DE1", "DE2", "DE3"})
+        QCOMPARE(deli(d, no), QString("Y"));
+    for (const char* day : {"2024-03-02", "2024-03-03", "2024-03-04"})
+        QCOMPARE(closeDay(d, day), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-02", B), "0 200 0"); // (5 x 300 + 500) / 10
+    QCOMPARE(dayCost(d, "2024-03-03", B), "-");
+    QCOMPARE(dayCost(d, "2024-03-03", A), "9 50 450");
+    QCOMPARE(dayCost(d, "2024-03-04", B), "-2 200 -400");
+    QCOMPARE(dayCost(d, "2024-03-04", A), "8 50 400");
 }
 
 // The day's stock is the stock at its end over all warehouses: later

@@ -6,6 +6,7 @@
 
 #include "database/procedures/Procedures.h"
 
+#include "database/BulkStatement.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "database/DbError.h"
@@ -224,24 +225,49 @@ QString closeDayBody(Database& db, const QString& day)
     // The latest earlier cost of each item, else its last receipt price.
     QHash<QString, double> earlier;
     {
-        // One index step back per item of the day (IX_OZ050MS_ITEM_DATE):
-        // grouping every earlier day would grow with each day ever closed.
+        // Most items have a row on the latest day closed before this one:
+        // that day is read whole, in one range of IX_OZ050MS_STOCK_DATE.
+        QSet<QString> resolved;
+        const QString before = scalar(db, QStringLiteral("SELECT MAX(STOCK_DATE) FROM OZ050MS WHERE STOCK_DATE < :DAY"),
+                                      {{QStringLiteral("DAY"), day}})
+                                   .toString();
+        if (!before.isEmpty()) {
+            const QSet<QString> wanted(items.cbegin(), items.cend());
+            BulkStatement q(db, QStringLiteral("SELECT ITEM_CODE, STOCK_COST FROM OZ050MS WHERE STOCK_DATE = :DAY"));
+            q.exec({before});
+            while (q.next()) {
+                const QString item = q.text(0);
+                if (!wanted.contains(item))
+                    continue;
+                resolved.insert(item);
+                if (!q.isNull(1))
+                    earlier[item] = costRound(q.number(1));
+            }
+        }
+        // The others step back through their own rows (IX_OZ050MS_ITEM_DATE),
+        // one index step each: grouping every earlier day would grow with
+        // each day ever closed.
+        QStringList rest;
+        for (const QString& item : std::as_const(items))
+            if (!resolved.contains(item))
+                rest << item;
         const int chunk = 300;
-        for (int start = 0; start < items.size(); start += chunk) {
-            const int n = std::min<int>(chunk, items.size() - start);
-            Query q(db, statementText(QStringLiteral("earlierCosts/%1").arg(n), [n] {
-                        return QStringLiteral("SELECT I.column1 AS ITEM_CODE, (SELECT B.STOCK_COST FROM OZ050MS B "
-                                              "WHERE B.ITEM_CODE = I.column1 AND B.STOCK_DATE < :DAY "
-                                              "ORDER BY B.STOCK_DATE DESC LIMIT 1) AS STOCK_COST FROM (VALUES %1) AS I")
-                            .arg(valueTuples(n, 1, false));
-                    }));
+        for (int start = 0; start < rest.size(); start += chunk) {
+            const int n = std::min<int>(chunk, rest.size() - start);
+            BulkStatement q(db, statementText(QStringLiteral("earlierCosts/%1").arg(n), [n] {
+                                return QStringLiteral("SELECT I.column1 AS ITEM_CODE, (SELECT B.STOCK_COST FROM OZ050MS B "
+                                                      "WHERE B.ITEM_CODE = I.column1 AND B.STOCK_DATE < :DAY "
+                                                      "ORDER BY B.STOCK_DATE DESC LIMIT 1) AS STOCK_COST "
+                                                      "FROM (VALUES %1) AS I")
+                                    .arg(valueTuples(n, 1, false));
+                            }));
             QVariantList values{day};
             for (int i = start; i < start + n; ++i)
-                values << items.at(i);
-            q.bindPositions(values).exec();
+                values << rest.at(i);
+            q.exec(values);
             while (q.next())
-                if (!q.isNull(QStringLiteral("STOCK_COST")))
-                    earlier[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("STOCK_COST")));
+                if (!q.isNull(1))
+                    earlier[q.text(0)] = costRound(q.number(1));
         }
     }
     bool needPrices = false;
