@@ -73,6 +73,7 @@ sqlite3_stmt* SqliteStatements::take(const QString& sql)
     if (it != m_idle.end() && !it->empty()) {
         sqlite3_stmt* stmt = it->back();
         it->pop_back();
+        m_out.insert(stmt);
         return stmt;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -83,6 +84,7 @@ sqlite3_stmt* SqliteStatements::take(const QString& sql)
         sqlite3_finalize(stmt);
         throw e;
     }
+    m_out.insert(stmt);
     return stmt;
 }
 
@@ -102,6 +104,7 @@ const QString& SqliteStatements::positional(const QString& sql, int* parameters)
 
 void SqliteStatements::put(const QString& sql, sqlite3_stmt* stmt)
 {
+    m_out.remove(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     std::vector<sqlite3_stmt*>& idle = m_idle[sql];
@@ -118,6 +121,9 @@ void SqliteStatements::clear()
         for (sqlite3_stmt* stmt : idle)
             sqlite3_finalize(stmt);
     m_idle.clear();
+    for (sqlite3_stmt* stmt : std::as_const(m_out))
+        sqlite3_finalize(stmt);
+    m_out.clear();
 }
 
 // ---- BulkStatement -----------------------------------------------------------------
@@ -186,12 +192,19 @@ BulkStatement& BulkStatement::exec(QVariantList values)
     return *this;
 }
 
+sqlite3_stmt* BulkStatement::liveStatement() const
+{
+    return m_native.expired() ? nullptr : m_stmt;
+}
+
 bool BulkStatement::next()
 {
     if (m_query)
         return m_query->next();
     if (!m_stmt || m_done)
         return false;
+    if (m_native.expired())
+        throw DbError(QStringLiteral("데이터베이스 연결이 닫혀 있습니다."));
     if (m_haveRow) {
         m_haveRow = false;
         return true;
@@ -215,10 +228,11 @@ QString BulkStatement::text(int column) const
         const QVariant v = m_query->value(column);
         return v.isNull() ? QString() : v.toString();
     }
-    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+    sqlite3_stmt* stmt = liveStatement();
+    if (!stmt || sqlite3_column_type(stmt, column) == SQLITE_NULL)
         return {};
-    const void* data = sqlite3_column_text16(m_stmt, column);
-    const int bytes = sqlite3_column_bytes16(m_stmt, column);
+    const void* data = sqlite3_column_text16(stmt, column);
+    const int bytes = sqlite3_column_bytes16(stmt, column);
     return QString(static_cast<const QChar*>(data), bytes / int(sizeof(QChar)));
 }
 
@@ -228,14 +242,16 @@ double BulkStatement::number(int column) const
         const QVariant v = m_query->value(column);
         return v.isNull() ? 0.0 : v.toDouble();
     }
-    return sqlite3_column_double(m_stmt, column);
+    sqlite3_stmt* stmt = liveStatement();
+    return stmt ? sqlite3_column_double(stmt, column) : 0.0;
 }
 
 bool BulkStatement::isNull(int column) const
 {
     if (m_query)
         return m_query->value(column).isNull();
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    sqlite3_stmt* stmt = liveStatement();
+    return !stmt || sqlite3_column_type(stmt, column) == SQLITE_NULL;
 }
 
 } // namespace db

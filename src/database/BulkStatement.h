@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -17,7 +18,8 @@ class Database;
 class Query;
 
 // The SQLite statements BulkStatement keeps prepared on one connection, by
-// text. The connection finalizes them before it closes.
+// text. The connection finalizes them before it closes, those in use too: a
+// BulkStatement that outlives its connection no longer touches its statement.
 class SqliteStatements {
 public:
     explicit SqliteStatements(sqlite3* handle) : m_handle(handle) {}
@@ -40,6 +42,7 @@ public:
 private:
     sqlite3* m_handle;
     QHash<QString, std::vector<sqlite3_stmt*>> m_idle;
+    QSet<sqlite3_stmt*> m_out; // taken and not given back yet
     QHash<QString, std::pair<QString, int>> m_positional;
 };
 
@@ -70,6 +73,8 @@ public:
 
 private:
     void finishNative();
+    // The SQLite statement, or nullptr when the connection has closed since.
+    sqlite3_stmt* liveStatement() const;
 
     QString m_sql;
     QString m_positional;

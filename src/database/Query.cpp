@@ -315,6 +315,8 @@ Query& Query::exec()
 
 bool Query::next()
 {
+    if (m_connection.expired())
+        throw DbError(QStringLiteral("데이터베이스 연결이 닫혀 있습니다."));
     return m_query.next();
 }
 

@@ -431,11 +431,12 @@ void TestDatabaseSession::bulkStatementErrorsAndClosedConnection()
     QCOMPARE(textOf(t.db(), 5), QString("e"));
 
     auto other = t.openAnother("bulk");
-    db::BulkStatement left(*other, "SELECT A FROM T1 WHERE K = :K");
+    db::BulkStatement left(*other, "SELECT A FROM T1 WHERE K >= :K ORDER BY K");
     left.exec({1});
     QVERIFY(left.next());
     QCOMPARE(left.text(0), QString("a"));
     other->close();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, left.next());
     QVERIFY_THROWS_EXCEPTION(db::DbError, left.exec({2}));
 }
 
