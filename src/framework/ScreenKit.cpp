@@ -12,9 +12,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -143,4 +145,15 @@ void TfrmZOI010::navigate(int where)
 void TfrmZOI010::UpdateNavigation()
 {
     glEnabledCheck();
+}
+
+QPushButton* TfrmZOI010::AddRecordBarButton(const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, panRecordCount);
+    button->setObjectName(name);
+    button->setFixedSize(80, 25);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(panRecordCount->layout())->insertWidget(m_recordBarButtons++, button);
+    return button;
 }

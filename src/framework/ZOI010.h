@@ -156,12 +156,18 @@ protected:
     //   BindNameField(dbeDEPT_CODE_NM, pbtnDEPT_CODE, dbeDEPT_CODE);
     void BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* code);
 
+    // A tool button at the left of the record-count bar, after the ones
+    // added before it (outside the tab order, like the bar itself):
+    //   btnRedraw = AddRecordBarButton("btnRedraw", "다시그리기");
+    QPushButton* AddRecordBarButton(const QString& name, const QString& text);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void keepFocusInside();
     void navigate(int where);
     QPointer<QAbstractItemView> m_list;
+    int m_recordBarButtons = 0;
     // The lookup bound to a code field, or to a name field (kept on the
     // field itself, so it goes with the field).
     struct CodeField {

@@ -69,17 +69,9 @@ void TfrmOXI020::buildSearch()
 void TfrmOXI020::buildDisplay()
 {
     // The tree's three buttons sit at the left of the record-count bar.
-    auto* bar = static_cast<QHBoxLayout*>(panRecordCount->layout());
-    int at = 0;
-    for (auto [button, name, text] : {std::tuple{&btnCollapseAll, "btnCollapseAll", "전체닫기"},
-                                      std::tuple{&btnExpandAll, "btnExpandAll", "전체열기"},
-                                      std::tuple{&btnRedraw, "btnRedraw", "다시그리기"}}) {
-        *button = new QPushButton(QString::fromUtf8(text), panRecordCount);
-        (*button)->setObjectName(QString::fromLatin1(name));
-        (*button)->setFixedSize(80, 25);
-        (*button)->setAutoDefault(false);
-        bar->insertWidget(at++, *button);
-    }
+    btnCollapseAll = AddRecordBarButton(QStringLiteral("btnCollapseAll"), QStringLiteral("전체닫기"));
+    btnExpandAll = AddRecordBarButton(QStringLiteral("btnExpandAll"), QStringLiteral("전체열기"));
+    btnRedraw = AddRecordBarButton(QStringLiteral("btnRedraw"), QStringLiteral("다시그리기"));
     connect(btnCollapseAll, &QPushButton::clicked, this, [this] { trvGubun->collapseAll(); });
     connect(btnExpandAll, &QPushButton::clicked, this, [this] { trvGubun->expandAll(); });
     connect(btnRedraw, &QPushButton::clicked, this, [this] { RunAction([this] { DrawTree(); }); });

@@ -66,20 +66,9 @@ void TfrmOXI060::buildSearch()
 void TfrmOXI060::buildDisplay()
 {
     // The tree's buttons share the bar above the list with the record count.
-    auto* bar = static_cast<QHBoxLayout*>(panRecordCount->layout());
-    btnCloseAll = new QPushButton(QStringLiteral("전체닫기"), panRecordCount);
-    btnCloseAll->setObjectName(QStringLiteral("btnCloseAll"));
-    btnOpenAll = new QPushButton(QStringLiteral("전체열기"), panRecordCount);
-    btnOpenAll->setObjectName(QStringLiteral("btnOpenAll"));
-    btnRedraw = new QPushButton(QStringLiteral("다시그리기"), panRecordCount);
-    btnRedraw->setObjectName(QStringLiteral("btnRedraw"));
-    int at = 0;
-    for (QPushButton* b : {btnCloseAll, btnOpenAll, btnRedraw}) {
-        b->setFixedSize(76, 25);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        bar->insertWidget(at++, b);
-    }
+    btnCloseAll = AddRecordBarButton(QStringLiteral("btnCloseAll"), QStringLiteral("전체닫기"));
+    btnOpenAll = AddRecordBarButton(QStringLiteral("btnOpenAll"), QStringLiteral("전체열기"));
+    btnRedraw = AddRecordBarButton(QStringLiteral("btnRedraw"), QStringLiteral("다시그리기"));
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
