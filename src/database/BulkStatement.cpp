@@ -11,6 +11,9 @@ namespace db {
 namespace {
 
 constexpr size_t kKeptPerText = 2;
+// Generated texts differ by their number of rows; a long session meets
+// many of them. Past this many texts the idle statements are let go.
+constexpr int kKeptTexts = 128;
 
 DbError sqliteError(sqlite3* handle, int code)
 {
@@ -107,6 +110,12 @@ void SqliteStatements::put(const QString& sql, sqlite3_stmt* stmt)
     m_out.remove(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (!m_idle.contains(sql) && m_idle.size() >= kKeptTexts) {
+        for (auto& kept : m_idle)
+            for (sqlite3_stmt* other : kept)
+                sqlite3_finalize(other);
+        m_idle.clear();
+    }
     std::vector<sqlite3_stmt*>& idle = m_idle[sql];
     if (idle.size() >= kKeptPerText) {
         sqlite3_finalize(stmt);

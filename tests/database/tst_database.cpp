@@ -403,8 +403,25 @@ void TestDatabaseSession::bulkStatementBindsAndReads()
     again.exec({3});
     QVERIFY(again.next());
     QCOMPARE(again.number(0), 3.0);
-    QVERIFY(again.next());
-    QVERIFY(!again.next());
+    // Hundreds of other texts run meanwhile (kept statements are let go
+    // past a limit); the one in use reads on. PostgreSQL's driver reads one
+    // result at a time on a connection, so there it is read first.
+    if (usingPostgres()) {
+        QVERIFY(again.next());
+        QCOMPARE(again.number(0), 4.0);
+        QVERIFY(!again.next());
+    }
+    for (int n = 0; n < 300; ++n) {
+        db::BulkStatement other(t.db(), QString("SELECT K + %1 FROM T1 WHERE K = :K").arg(n));
+        other.exec({1});
+        QVERIFY(other.next());
+        QCOMPARE(other.number(0), 1.0 + n);
+    }
+    if (!usingPostgres()) {
+        QVERIFY(again.next());
+        QCOMPARE(again.number(0), 4.0);
+        QVERIFY(!again.next());
+    }
     QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1").toInt(), 4);
 }
 
