@@ -1,11 +1,10 @@
 #include "RecordingMessages.h"
+#include "ScreenTest.h"
 #include "TestDatabase.h"
 
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
-#include "common/Session.h"
 #include "database/Database.h"
-#include "database/DemoData.h"
 #include "database/Query.h"
 #include "framework/GridExport.h"
 #include "master/OXI010.h"
@@ -82,35 +81,26 @@ private slots:
 private:
     void addItem(const QString& name);
 
-    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<DemoClient> m_client;
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<TfrmOXI010> m_w;
 };
 
 void TestOXI010::initTestCase()
 {
-    m_t = std::make_unique<TestDatabase>();
-    db::loadDemoData(m_t->db());
-    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
-    gEmpNo = "P1001";
-    gLocalIP = "10.1.2.3";
-    gUserName = "김자재";
+    m_client = std::make_unique<DemoClient>("P1001", "김자재", "10.1.2.3");
 }
 
 void TestOXI010::cleanupTestCase()
 {
-    db::dbsDB().close();
-    m_t.reset();
+    m_client.reset();
 }
 
 void TestOXI010::init()
 {
     m_messages = std::make_unique<RecordingMessages>();
-    m_w = std::make_unique<TfrmOXI010>();
-    m_w->resize(1280, 760);
-    m_w->show();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    m_w = showActive<TfrmOXI010>(QSize(1280, 760));
+    QVERIFY(m_w);
 }
 
 void TestOXI010::cleanup()
@@ -457,9 +447,7 @@ void TestOXI010::dockedScreenPicture()
     QCOMPARE(w->cdsHistory->RecordCount(),
              qMin(5, scalar("SELECT COUNT(*) FROM OC010DT WHERE ITEM_CODE = '10101002'").toInt()));
     QVERIFY(w->bbtExcel->isVisible());
-    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
-    if (!dir.isEmpty())
-        QVERIFY(main.grab().save(dir + "/oxi010.png"));
+    QVERIFY(savePicture(main, "oxi010.png"));
 }
 
 QTEST_MAIN(TestOXI010)

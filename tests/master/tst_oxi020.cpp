@@ -1,9 +1,8 @@
 #include "RecordingMessages.h"
+#include "ScreenTest.h"
 #include "TestDatabase.h"
 
-#include "common/Session.h"
 #include "database/Database.h"
-#include "database/DemoData.h"
 #include "database/Query.h"
 #include "master/OXI020.h"
 #include "toolkit/ClientDataSet.h"
@@ -62,35 +61,26 @@ private slots:
     void dockedScreenPicture();
 
 private:
-    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<DemoClient> m_client;
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<TfrmOXI020> m_w;
 };
 
 void TestOXI020::initTestCase()
 {
-    m_t = std::make_unique<TestDatabase>();
-    db::loadDemoData(m_t->db());
-    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password(), db::Database::SchemaCheck::Skip);
-    gEmpNo = "P1001";
-    gLocalIP = "10.1.2.3";
-    gUserName = "김자재";
+    m_client = std::make_unique<DemoClient>("P1001", "김자재", "10.1.2.3");
 }
 
 void TestOXI020::cleanupTestCase()
 {
-    db::dbsDB().close();
-    m_t.reset();
+    m_client.reset();
 }
 
 void TestOXI020::init()
 {
     m_messages = std::make_unique<RecordingMessages>();
-    m_w = std::make_unique<TfrmOXI020>();
-    m_w->resize(1260, 720);
-    m_w->show();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    m_w = showActive<TfrmOXI020>(QSize(1260, 720));
+    QVERIFY(m_w);
 }
 
 void TestOXI020::cleanup()
@@ -291,9 +281,7 @@ void TestOXI020::dockedScreenPicture()
     w.trvGubun->setCurrentItem(node(w.trvGubun, "L"));
     QVERIFY(w.RecordCount > 10);
     w.cdsOX030MS->SetRecNo(3); // the major class's grey row shows unselected
-    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
-    if (!dir.isEmpty())
-        QVERIFY(w.grab().save(dir + "/oxi020.png"));
+    QVERIFY(savePicture(w, "oxi020.png"));
 }
 
 QTEST_MAIN(TestOXI020)

@@ -1,11 +1,11 @@
 #include "RecordingMessages.h"
+#include "ScreenTest.h"
 #include "TestDatabase.h"
 
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
 #include "common/Session.h"
 #include "database/Database.h"
-#include "database/DemoData.h"
 #include "database/Query.h"
 #include "master/OXI060.h"
 #include "shell/O0Main.h"
@@ -102,7 +102,7 @@ private slots:
 private:
     TfrmOXI060& w() { return *m_w; }
 
-    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<DemoClient> m_client;
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<TfrmOXI060> m_w;
     int m_popups = 0;
@@ -110,18 +110,12 @@ private:
 
 void TestOXI060::initTestCase()
 {
-    m_t = std::make_unique<TestDatabase>();
-    db::loadDemoData(m_t->db());
-    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password());
-    gEmpNo = "P1001";
-    gLocalIP = "10.1.2.3";
-    gUserName = "이정훈";
+    m_client = std::make_unique<DemoClient>("P1001", "이정훈", "10.1.2.3");
 }
 
 void TestOXI060::cleanupTestCase()
 {
-    db::dbsDB().close();
-    m_t.reset();
+    m_client.reset();
 }
 
 void TestOXI060::init()
@@ -133,10 +127,8 @@ void TestOXI060::init()
         ++m_popups;
         popup.Cancel();
     };
-    m_w = std::make_unique<TfrmOXI060>();
-    m_w->show();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    m_w = showActive<TfrmOXI060>();
+    QVERIFY(m_w);
 }
 
 void TestOXI060::cleanup()
@@ -545,14 +537,11 @@ void TestOXI060::dockedScreenPicture()
         QVERIFY2(s->rdgOX060MS->fontMetrics().horizontalAdvance(title) + 8 <= s->rdgOX060MS->columnWidth(c),
                  qPrintable(title));
     }
-    const QString out = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
-    if (!out.isEmpty())
-        QVERIFY(main.grab().save(out + "/oxi060.png"));
+    QVERIFY(savePicture(main, "oxi060.png"));
     // The input panel while a warehouse is edited.
     QTest::keyClick(s, Qt::Key_F5);
     QVERIFY(s->panInput->isEnabled());
-    if (!out.isEmpty())
-        QVERIFY(main.grab().save(out + "/oxi060-edit.png"));
+    QVERIFY(savePicture(main, "oxi060-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 

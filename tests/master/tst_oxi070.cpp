@@ -1,11 +1,10 @@
 #include "RecordingMessages.h"
+#include "ScreenTest.h"
 #include "TestDatabase.h"
 
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
-#include "common/Session.h"
 #include "database/Database.h"
-#include "database/DemoData.h"
 #include "database/Query.h"
 #include "master/OXI070.h"
 #include "toolkit/ClientDataSet.h"
@@ -58,7 +57,7 @@ private:
     TfrmOXI070& w() { return *m_w; }
     void addApprover(const QString& strg, const QString& emp);
 
-    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<DemoClient> m_client;
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<TfrmOXI070> m_w;
     QList<int> m_popupRows;
@@ -66,17 +65,12 @@ private:
 
 void TestOXI070::initTestCase()
 {
-    m_t = std::make_unique<TestDatabase>();
-    db::loadDemoData(m_t->db());
-    db::dbsDB().open(m_t->name(), m_t->user(), m_t->password());
-    gEmpNo = "P0001";
-    gLocalIP = "10.1.2.4";
+    m_client = std::make_unique<DemoClient>("P0001", QString(), "10.1.2.4");
 }
 
 void TestOXI070::cleanupTestCase()
 {
-    db::dbsDB().close();
-    m_t.reset();
+    m_client.reset();
 }
 
 void TestOXI070::init()
@@ -87,10 +81,8 @@ void TestOXI070::init()
         m_popupRows << popup.RowCount();
         popup.Cancel();
     };
-    m_w = std::make_unique<TfrmOXI070>();
-    m_w->show();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    m_w = showActive<TfrmOXI070>();
+    QVERIFY(m_w);
 }
 
 void TestOXI070::cleanup()
