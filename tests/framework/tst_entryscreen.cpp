@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "ScreenTest.h"
 #include "TestDatabase.h"
 
 #include "common/DataSetQuery.h"
@@ -576,9 +577,7 @@ void TestEntryScreen::dockedScreenPicture()
     QCOMPARE(main.last->RecordCount, 3);
     QCOMPARE(main.last->rdgTST010MS->footerText(0), QString("3"));
     QCOMPARE(main.last->rdgTST010MS->footerText(2), QString("3,751.5"));
-    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
-    if (!dir.isEmpty())
-        QVERIFY(main.grab().save(dir + "/entryscreen.png"));
+    QVERIFY(savePicture(main, "entryscreen.png"));
 }
 
 QTEST_MAIN(TestEntryScreen)

@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "ScreenTest.h"
 #include "TestDatabase.h"
 
 #include "common/Session.h"
@@ -686,9 +687,7 @@ void TestZZI080::screenPicture()
     type(QTY, 3, "24");
     leaveTo(1);
     QCOMPARE(w.rgrGrid->FooterText(QTY), QString("3,775"));
-    const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
-    if (!dir.isEmpty())
-        QVERIFY(w.grab().save(dir + "/zzi080.png"));
+    QVERIFY(savePicture(w, "zzi080.png"));
 }
 
 QTEST_MAIN(TestZZI080)
