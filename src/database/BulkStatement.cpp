@@ -91,20 +91,6 @@ sqlite3_stmt* SqliteStatements::take(const QString& sql)
     return stmt;
 }
 
-const QString& SqliteStatements::positional(const QString& sql, int* parameters)
-{
-    auto it = m_positional.constFind(sql);
-    if (it == m_positional.constEnd()) {
-        if (m_positional.size() > 1000)
-            m_positional.clear();
-        QStringList names;
-        const QString text = Query::positionalText(sql, &names);
-        it = m_positional.insert(sql, {text, int(names.size())});
-    }
-    *parameters = it->second;
-    return it->first;
-}
-
 void SqliteStatements::put(const QString& sql, sqlite3_stmt* stmt)
 {
     m_out.remove(stmt);
@@ -137,10 +123,12 @@ void SqliteStatements::clear()
 
 // ---- BulkStatement -----------------------------------------------------------------
 
-BulkStatement::BulkStatement(Database& db, const QString& sql) : m_sql(sql)
+BulkStatement::BulkStatement(Database& db, const QString& sql)
 {
     if (const std::shared_ptr<SqliteStatements> native = db.sqliteStatements()) {
-        m_positional = native->positional(sql, &m_parameters);
+        QStringList names;
+        m_positional = Query::positionalText(db, sql, &names);
+        m_parameters = int(names.size());
         m_native = native;
     } else {
         m_query = std::make_unique<Query>(db, sql);

@@ -28,9 +28,6 @@ public:
     SqliteStatements& operator=(const SqliteStatements&) = delete;
 
     sqlite3* handle() const { return m_handle; }
-    // The text in positional form ("?"), and its number of parameters;
-    // worked out once per text.
-    const QString& positional(const QString& sql, int* parameters);
     // A statement of the text, prepared (taken out of the kept ones when
     // there is one). Throws DbError.
     sqlite3_stmt* take(const QString& sql);
@@ -43,7 +40,6 @@ private:
     sqlite3* m_handle;
     QHash<QString, std::vector<sqlite3_stmt*>> m_idle;
     QSet<sqlite3_stmt*> m_out; // taken and not given back yet
-    QHash<QString, std::pair<QString, int>> m_positional;
 };
 
 // A generated statement with many parameters, bound by position and run
@@ -76,7 +72,6 @@ private:
     // The SQLite statement, or nullptr when the connection has closed since.
     sqlite3_stmt* liveStatement() const;
 
-    QString m_sql;
     QString m_positional;
     int m_parameters = 0;
     QVariantList m_values; // bound values live as long as the statement runs

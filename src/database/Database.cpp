@@ -45,9 +45,8 @@ sqlite3* sqliteHandle(const QSqlDatabase& con)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-void registerSqliteFunctions(const QSqlDatabase& con)
+void registerSqliteFunctions(sqlite3* raw)
 {
-    sqlite3* raw = sqliteHandle(con);
     if (!raw || sqlite3_create_function_v2(raw, "DECIMAL_ROUND", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                            &sqliteDecimalRound, nullptr, nullptr, nullptr)
                     != SQLITE_OK)
@@ -174,8 +173,9 @@ void Database::openPostgres(const QString& name, const QString& user, const QStr
 void Database::applySessionSettings()
 {
     if (m_dialect.isSQLite()) {
-        registerSqliteFunctions(handle());
-        m_sqliteStatements = std::make_shared<SqliteStatements>(sqliteHandle(handle()));
+        sqlite3* raw = sqliteHandle(handle());
+        registerSqliteFunctions(raw);
+        m_sqliteStatements = std::make_shared<SqliteStatements>(raw);
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA busy_timeout=15000"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));

@@ -198,15 +198,7 @@ Query::Query(Database& db, const QString& sql)
     const std::shared_ptr<StatementCache> cache = db.statementCache();
     m_connection = cache;
     m_cacheable = cache && StatementCache::isCacheable(sql);
-    if (m_cacheable) {
-        m_cache = cache;
-        if (!cache->parsed(sql, &m_positional, &m_names)) {
-            m_positional = toPositional(sql, &m_names);
-            cache->remember(sql, m_positional, m_names);
-        }
-    } else {
-        m_positional = toPositional(sql, &m_names);
-    }
+    m_positional = positionalText(db, sql, &m_names);
     m_query.setForwardOnly(true);
 }
 
@@ -214,7 +206,7 @@ Query::~Query()
 {
     if (!m_prepared || !m_cacheable)
         return;
-    if (const std::shared_ptr<StatementCache> cache = m_cache.lock()) {
+    if (const std::shared_ptr<StatementCache> cache = m_connection.lock()) {
         m_query.finish();
         cache->put(m_sql, std::move(m_query));
     }
@@ -227,9 +219,17 @@ QSqlQuery& Query::raw()
     return m_query;
 }
 
-QString Query::positionalText(const QString& sql, QStringList* names)
+QString Query::positionalText(Database& db, const QString& sql, QStringList* names)
 {
-    return toPositional(sql, names);
+    const std::shared_ptr<StatementCache> cache = db.statementCache();
+    if (!cache || !StatementCache::isCacheable(sql))
+        return toPositional(sql, names);
+    QString positional;
+    if (!cache->parsed(sql, &positional, names)) {
+        positional = toPositional(sql, names);
+        cache->remember(sql, positional, *names);
+    }
+    return positional;
 }
 
 QStringList Query::parameterNames(const QString& sql)
@@ -287,7 +287,7 @@ Query& Query::exec()
     if (!m_prepared) {
         std::optional<QSqlQuery> kept;
         if (m_cacheable)
-            if (const std::shared_ptr<StatementCache> cache = m_cache.lock())
+            if (const std::shared_ptr<StatementCache> cache = m_connection.lock())
                 kept = cache->take(m_sql);
         if (kept) {
             m_query = std::move(*kept);

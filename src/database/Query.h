@@ -114,8 +114,9 @@ public:
     // Parameter names of a statement in order of appearance (upper case,
     // without the colon, repeats kept).
     static QStringList parameterNames(const QString& sql);
-    // The text with every placeholder turned into "?", and their names.
-    static QString positionalText(const QString& sql, QStringList* names);
+    // The text with every placeholder turned into "?", and their names;
+    // worked out once per text on a connection.
+    static QString positionalText(Database& db, const QString& sql, QStringList* names);
     const QStringList& parameters() const { return m_names; }
 
     // The driver's statement. A statement handed out here is never kept for
@@ -130,9 +131,9 @@ private:
     QHash<QString, QVariant> m_values;
     QVariantList m_positions; // bindPositions(): used instead of m_values
     QSqlQuery m_query;
-    std::weak_ptr<StatementCache> m_cache;
-    // Gone once the connection closes: a Query that outlives it refuses to
-    // run instead of reaching into a closed driver.
+    // The connection's statement cache; gone once the connection closes, so
+    // that a Query outliving it refuses to run instead of reaching into a
+    // closed driver.
     std::weak_ptr<StatementCache> m_connection;
     bool m_cacheable = false;
     bool m_prepared = false; // m_query holds the statement, ready to run again

@@ -88,30 +88,22 @@ QString ledgerColumns()
                           "STOC_ACTU_QTY, STOC_QTY, STOC_COST, STOC_AMT");
 }
 
-LedgerRow readLedgerRow(const BulkStatement& q)
+int ledgerColumnIndex(int col)
 {
-    // Columns in the order of ledgerColumns(): the key, OVER_QTY, OVER_AMT,
-    // the other quantity columns, STOC_QTY, STOC_COST, STOC_AMT.
-    LedgerRow r;
-    r.qty[Over] = qtyRound(q.number(3));
-    r.overAmt = amtRound(q.number(4));
-    for (int c = Put; c < ColCount; ++c)
-        r.qty[c] = qtyRound(q.number(4 + c));
-    r.stocQty = qtyRound(q.number(13));
-    r.stocCost = costRound(q.number(14));
-    r.stocAmt = amtRound(q.number(15));
-    return r;
+    // ledgerColumns(): the key (0-2), OVER_QTY, OVER_AMT, then the other
+    // quantity columns in table order.
+    return col == Over ? 3 : 4 + col;
 }
 
-LedgerRow readLedgerRow(const Query& q)
+LedgerRow readLedgerRow(const BulkStatement& q)
 {
     LedgerRow r;
     for (int c = 0; c < ColCount; ++c)
-        r.qty[c] = qtyRound(q.number(QLatin1String(kColNames[c])));
-    r.overAmt = amtRound(q.number(QStringLiteral("OVER_AMT")));
-    r.stocQty = qtyRound(q.number(QStringLiteral("STOC_QTY")));
-    r.stocCost = costRound(q.number(QStringLiteral("STOC_COST")));
-    r.stocAmt = amtRound(q.number(QStringLiteral("STOC_AMT")));
+        r.qty[c] = qtyRound(q.number(ledgerColumnIndex(c)));
+    r.overAmt = amtRound(q.number(4));
+    r.stocQty = qtyRound(q.number(13));
+    r.stocCost = costRound(q.number(14));
+    r.stocAmt = amtRound(q.number(15));
     return r;
 }
 
@@ -307,19 +299,18 @@ std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::
         const int n = int(std::min(keys.size(), start + chunk) - start);
         // The ordinal column fixes the order in which the rows are taken,
         // so that two postings never wait for each other crosswise.
-        Query q(db, statementText(QStringLiteral("lockRows/%1").arg(n), [n] {
-                    return QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE) "
-                                          "SELECT column1, column2, column3 FROM (VALUES %1) AS V WHERE 1 = 1 "
-                                          "ORDER BY column4 "
-                                          "ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) DO UPDATE SET STOC_QTY = OZ010MS.STOC_QTY "
-                                          "RETURNING %2")
-                        .arg(valueTuples(n, 3, true), ledgerColumns());
-                }));
-        q.bindPositions(keyValues(keys, start, n)).exec();
+        BulkStatement q(db, statementText(QStringLiteral("lockRows/%1").arg(n), [n] {
+                            return QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE) "
+                                                  "SELECT column1, column2, column3 FROM (VALUES %1) AS V WHERE 1 = 1 "
+                                                  "ORDER BY column4 "
+                                                  "ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) "
+                                                  "DO UPDATE SET STOC_QTY = OZ010MS.STOC_QTY RETURNING %2")
+                                .arg(valueTuples(n, 3, true), ledgerColumns());
+                        }));
+        q.exec(keyValues(keys, start, n));
         while (q.next()) {
-            LedgerKey key{q.text(QStringLiteral("STOC_YYMM")), q.text(QStringLiteral("STRG_CODE")),
-                          q.text(QStringLiteral("ITEM_CODE"))};
-            if (q.isNull(QStringLiteral("STOC_QTY")))
+            const LedgerKey key{q.text(0), q.text(1), q.text(2)};
+            if (q.isNull(13)) // STOC_QTY: a row created just now
                 out[key] = std::nullopt;
             else
                 out[key] = readLedgerRow(q);

@@ -54,10 +54,10 @@ struct LedgerRow {
     bool operator==(const LedgerRow& o) const;
 };
 
-// The column list of a whole ledger row (key first), and reading one back
-// from a result that selected it.
+// The column list of a whole ledger row (key first), the position of a
+// quantity column in it, and reading one back from a result that selected it.
 QString ledgerColumns();
-LedgerRow readLedgerRow(const Query& q);
+int ledgerColumnIndex(int col);
 LedgerRow readLedgerRow(const BulkStatement& q);
 
 // A warehouse and item: one chain of monthly rows.

@@ -7,6 +7,7 @@
 
 #include "database/procedures/LedgerCheck.h"
 
+#include "database/BulkStatement.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "database/procedures/Engine.h"
@@ -154,15 +155,14 @@ public:
 
     void readLedger()
     {
-        Query q(m_db, QStringLiteral("SELECT %1 FROM OZ010MS").arg(ledgerColumns()));
-        q.exec();
+        BulkStatement q(m_db, QStringLiteral("SELECT %1 FROM OZ010MS").arg(ledgerColumns()));
+        q.exec({});
         while (q.next()) {
             StoredRow s;
             s.row = readLedgerRow(q);
             for (int c = 0; c < ColCount; ++c)
-                s.nullQty[c] = q.isNull(QLatin1String(colName(c)));
-            m_stored[{q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE"))}]
-                    [q.text(QStringLiteral("STOC_YYMM"))] = s;
+                s.nullQty[c] = q.isNull(ledgerColumnIndex(c));
+            m_stored[{q.text(1), q.text(2)}][q.text(0)] = s;
             ++m_rows;
         }
         m_last = ledgerLastMonth(m_db, LedgerLock::None);
