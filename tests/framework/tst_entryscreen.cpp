@@ -189,14 +189,6 @@ struct PopupCounter {
     ~PopupCounter() { TfrmPopupWnd::ExecHook = nullptr; }
 };
 
-// Types into a field and leaves it with Enter.
-void typeAndLeave(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 int count(const QString& table)
 {
     return db::scalar(db::dbsDB(), "SELECT COUNT(*) FROM " + table).toInt();

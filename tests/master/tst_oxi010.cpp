@@ -25,11 +25,6 @@ using namespace testsupport;
 
 namespace {
 
-QVariant scalar(const QString& sql, const QVariantHash& params = {})
-{
-    return db::scalar(db::dbsDB(), sql, params);
-}
-
 int itemCount(const QString& prefix = {})
 {
     return scalar("SELECT COUNT(*) FROM OX010MS WHERE ITEM_CODE LIKE :P || '%'", {{"P", prefix}}).toInt();

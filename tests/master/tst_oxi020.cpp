@@ -19,19 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-QVariant scalar(const QString& sql, const QVariantHash& params = {})
-{
-    return db::scalar(db::dbsDB(), sql, params);
-}
-
-QTreeWidgetItem* node(QTreeWidget* tree, const QString& code)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == code)
-            return *it;
-    return nullptr;
-}
-
 QStringList listedCodes(TClientDataSet* cds)
 {
     QStringList codes;
@@ -95,7 +82,7 @@ void TestOXI020::treeListsNodeWithDescendants()
     QCOMPARE(w.RecordCount, 0);
     QCOMPARE(w.trvGubun->topLevelItemCount(), scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt());
     QCOMPARE(w.trvGubun->topLevelItem(0)->text(0), QString("1 : 소모품"));
-    QTreeWidgetItem* middle = node(w.trvGubun, "101");
+    QTreeWidgetItem* middle = treeNode(w.trvGubun, "101");
     QVERIFY(middle);
     QCOMPARE(middle->parent()->data(0, Qt::UserRole).toString(), QString("1"));
     QCOMPARE(middle->childCount(), 2);
@@ -125,7 +112,7 @@ void TestOXI020::treeListsNodeWithDescendants()
 void TestOXI020::newClassUnderNodeTakesItsCodeAsSortOrder()
 {
     TfrmOXI020& w = *m_w;
-    w.trvGubun->setCurrentItem(node(w.trvGubun, "101"));
+    w.trvGubun->setCurrentItem(treeNode(w.trvGubun, "101"));
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(QApplication::focusWidget(), w.cboGubun);
     QCOMPARE(w.edtPARENT_CODE->text(), QString("101"));
@@ -149,7 +136,7 @@ void TestOXI020::newClassUnderNodeTakesItsCodeAsSortOrder()
     // Listed under the node it was made in, current, and in the redrawn tree.
     QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "10101", "10102", "10199"}));
     QCOMPARE(w.cdsOX030MS->AsString("DIVIDE_CODE"), QString("10199"));
-    QTreeWidgetItem* added = node(w.trvGubun, "10199");
+    QTreeWidgetItem* added = treeNode(w.trvGubun, "10199");
     QVERIFY(added);
     QCOMPARE(added->text(0), QString("10199 : 객실 기념품"));
     QCOMPARE(added->parent()->data(0, Qt::UserRole).toString(), QString("101"));
@@ -229,7 +216,7 @@ void TestOXI020::editRenamesInListAndTree()
     QCOMPARE(scalar("SELECT DIVIDE_NAME FROM OX030MS WHERE DIVIDE_CODE = '10102'").toString(), QString("위생/청소 용품"));
     QCOMPARE(w.RealDBGrid->cellText(0, 2), QString("위생/청소 용품"));
     // The sort order moves the class before its sibling in the tree.
-    QTreeWidgetItem* middle = node(w.trvGubun, "101");
+    QTreeWidgetItem* middle = treeNode(w.trvGubun, "101");
     QCOMPARE(middle->child(0)->text(0), QString("10102 : 위생/청소 용품"));
     QVERIFY(!w.edtDIVIDE_CODE->isReadOnly());
     db::dbsDB().exec("UPDATE OX030MS SET DIVIDE_NO = '10102' WHERE DIVIDE_CODE = '10102'");
@@ -265,7 +252,7 @@ void TestOXI020::deletes()
         QVERIFY(gone);
         QCOMPARE(w.RecordCount, listed - 1);
         QCOMPARE(w.StatusMsg(), QString("삭제가 완료 되었습니다"));
-        QVERIFY(!node(w.trvGubun, code));
+        QVERIFY(!treeNode(w.trvGubun, code));
     } else {
         QCOMPARE(m_messages->infos, QStringList{refusal});
         QVERIFY(m_messages->questions.isEmpty());
@@ -278,7 +265,7 @@ void TestOXI020::deletes()
 void TestOXI020::dockedScreenPicture()
 {
     TfrmOXI020& w = *m_w;
-    w.trvGubun->setCurrentItem(node(w.trvGubun, "L"));
+    w.trvGubun->setCurrentItem(treeNode(w.trvGubun, "L"));
     QVERIFY(w.RecordCount > 10);
     w.cdsOX030MS->SetRecNo(3); // the major class's grey row shows unselected
     QVERIFY(savePicture(w, "oxi020.png"));

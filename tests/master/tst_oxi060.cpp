@@ -36,11 +36,6 @@ void exec(const QString& sql)
     db::dbsDB().exec(sql);
 }
 
-QVariant value(const QString& sql)
-{
-    return db::scalar(db::dbsDB(), sql);
-}
-
 void addWarehouse(const QString& code, const QString& parent, const QString& name = QString())
 {
     db::Query(db::dbsDB(), "INSERT INTO OX060MS (STRG_CODE, STRG_NAME, PARENT_CODE, BUSI_GUBUN, USE_YN) "
@@ -57,22 +52,6 @@ QStringList column(TClientDataSet& cds, const QString& field)
     for (int r = 0; r < cds.RecordCount(); ++r)
         out << cds.ValueAt(r, field).toString();
     return out;
-}
-
-QTreeWidgetItem* nodeOf(QTreeWidget* tree, const QString& code)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == code)
-            return *it;
-    return nullptr;
-}
-
-// Leaves a field with Enter, as the user does after typing into it.
-void typeAndLeave(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
 }
 
 } // namespace
@@ -182,13 +161,13 @@ void TestOXI060::validationsInOrder()
     QCOMPARE(w().dbeSTRG_NAME->text(), QString("검증 창고"));
     QCOMPARE(w().dbePARENT_CODE->text(), parent);
     QVERIFY(!w().StatusMsg().contains("완료"));
-    QCOMPARE(value("SELECT COUNT(*) FROM OX060MS WHERE STRG_CODE LIKE 'X%'").toInt(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OX060MS WHERE STRG_CODE LIKE 'X%'").toInt(), 0);
 }
 
 void TestOXI060::addUnderChosenNodeAndEdit()
 {
     TfrmOXI060& s = w();
-    s.trvGubun->setCurrentItem(nodeOf(s.trvGubun, "100"));
+    s.trvGubun->setCurrentItem(treeNode(s.trvGubun, "100"));
     QCOMPARE(column(*s.cdsOX060MS, "STRG_CODE"), (QStringList{"100", "110", "111", "112", "120", "130"}));
     QCOMPARE(s.panRecordCnt->text(), QString("RecordCount : 6"));
 
@@ -225,10 +204,10 @@ void TestOXI060::addUnderChosenNodeAndEdit()
     QCOMPARE(s.RecordCount, 7);
     QCOMPARE(s.cdsOX060MS->AsString("STRG_CODE"), QString("X40"));
     QCOMPARE(s.cdsOX060MS->AsString("STRG_PATH"), QString("본관 중앙창고 > 와인 셀러"));
-    QTreeWidgetItem* added = nodeOf(s.trvGubun, "X40");
+    QTreeWidgetItem* added = treeNode(s.trvGubun, "X40");
     QVERIFY(added);
     QCOMPARE(added->text(0), QString("X40 : 와인 셀러"));
-    QCOMPARE(added->parent(), nodeOf(s.trvGubun, "100"));
+    QCOMPARE(added->parent(), treeNode(s.trvGubun, "100"));
     QCOMPARE(s.SelectedTreeCode(), QString("100"));
     QVERIFY(s.chkUSE_YN->isChecked());
 
@@ -241,9 +220,9 @@ void TestOXI060::addUnderChosenNodeAndEdit()
     QTest::keyClick(&s, Qt::Key_F2);
     QCOMPARE(s.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
     QVERIFY(!s.dbeSTRG_CODE->isReadOnly());
-    QCOMPARE(value("SELECT STRG_NAME || '/' || USE_YN || '/' || PARENT_CODE FROM OX060MS WHERE STRG_CODE = 'X40'").toString(),
+    QCOMPARE(scalar("SELECT STRG_NAME || '/' || USE_YN || '/' || PARENT_CODE FROM OX060MS WHERE STRG_CODE = 'X40'").toString(),
              QString("와인 저장고/Y/100"));
-    QCOMPARE(nodeOf(s.trvGubun, "X40")->text(0), QString("X40 : 와인 저장고"));
+    QCOMPARE(treeNode(s.trvGubun, "X40")->text(0), QString("X40 : 와인 저장고"));
 
     // Moving in the list shows "사용중지" from USE_YN.
     QVERIFY(s.cdsOX060MS->Locate("STRG_CODE", "100"));
@@ -366,7 +345,7 @@ void TestOXI060::parentCannotCloseACycle()
         QVERIFY(!s.Editing());
         QCOMPARE(after, parent.isEmpty() ? QString("-") : parent);
         // Every warehouse is still in the tree.
-        QCOMPARE(value("SELECT COUNT(*) FROM OX060MS_VIEW").toInt(), value("SELECT COUNT(*) FROM OX060MS").toInt());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM OX060MS_VIEW").toInt(), scalar("SELECT COUNT(*) FROM OX060MS").toInt());
     }
 }
 
@@ -417,9 +396,9 @@ void TestOXI060::refusedDeletes()
     QTest::keyClick(&s, Qt::Key_F9);
 
     const bool deleted = message.isEmpty() && answer;
-    QCOMPARE(value("SELECT COUNT(*) FROM OX060MS WHERE STRG_CODE = 'X50'").toInt(), deleted ? 0 : 1);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OX060MS WHERE STRG_CODE = 'X50'").toInt(), deleted ? 0 : 1);
     QCOMPARE(s.RecordCount, deleted ? 0 : 1);
-    QCOMPARE(nodeOf(s.trvGubun, "X50") == nullptr, deleted);
+    QCOMPARE(treeNode(s.trvGubun, "X50") == nullptr, deleted);
     if (message.isEmpty()) {
         QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
         QCOMPARE(m_messages->infos, QStringList());
@@ -446,7 +425,7 @@ void TestOXI060::treeFollowsTheView()
     QCOMPARE(nodes, order);
     QCOMPARE(s.trvGubun->topLevelItemCount(), 7);
     QCOMPARE(s.trvGubun->topLevelItem(0)->text(0), QString("100 : 본관 중앙창고"));
-    QCOMPARE(nodeOf(s.trvGubun, "111")->parent()->text(0), QString("110 : 식자재 창고"));
+    QCOMPARE(treeNode(s.trvGubun, "111")->parent()->text(0), QString("110 : 식자재 창고"));
 
     auto expanded = [&] {
         int n = 0;
@@ -461,7 +440,7 @@ void TestOXI060::treeFollowsTheView()
 
     // Choosing a node lists it and what lies below it; choosing it again
     // after a search lists it again.
-    QTreeWidgetItem* node = nodeOf(s.trvGubun, "110");
+    QTreeWidgetItem* node = treeNode(s.trvGubun, "110");
     const QRect at = s.trvGubun->visualItemRect(node);
     QTest::mouseClick(s.trvGubun->viewport(), Qt::LeftButton, {}, at.center());
     QCOMPARE(column(*s.cdsOX060MS, "STRG_CODE"), (QStringList{"110", "111", "112"}));
@@ -474,8 +453,8 @@ void TestOXI060::treeFollowsTheView()
     // "다시그리기" shows what others added and keeps the chosen node.
     addWarehouse("X60", "112", "냉동 보조실");
     s.btnRedraw->click();
-    QCOMPARE(nodeOf(s.trvGubun, "X60")->parent(), nodeOf(s.trvGubun, "112"));
-    QCOMPARE(nodeOf(s.trvGubun, "X60")->text(0), QString("X60 : 냉동 보조실"));
+    QCOMPARE(treeNode(s.trvGubun, "X60")->parent(), treeNode(s.trvGubun, "112"));
+    QCOMPARE(treeNode(s.trvGubun, "X60")->text(0), QString("X60 : 냉동 보조실"));
     QCOMPARE(s.SelectedTreeCode(), QString("110"));
 }
 
@@ -525,7 +504,7 @@ void TestOXI060::dockedScreenPicture()
     QVERIFY(main.OpenProgram("창고코드 등록", "OXI060"));
     auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI060*>();
     QVERIFY(s);
-    s->trvGubun->setCurrentItem(nodeOf(s->trvGubun, "111"));
+    s->trvGubun->setCurrentItem(treeNode(s->trvGubun, "111"));
     QTest::keyClick(s, Qt::Key_F3);
     QCOMPARE(s->RecordCount, 30);
     QVERIFY(s->cdsOX060MS->Locate("STRG_CODE", "111"));

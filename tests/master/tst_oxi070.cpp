@@ -28,13 +28,6 @@ QStringList approvers(const QString& strg)
     return out;
 }
 
-void typeAndLeave(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 } // namespace
 
 class TestOXI070 : public QObject {

@@ -3,6 +3,9 @@
 #include "common/Session.h"
 #include "database/Database.h"
 #include "database/DemoData.h"
+#include "database/Query.h"
+
+#include <QTreeWidgetItemIterator>
 
 namespace testsupport {
 
@@ -19,6 +22,26 @@ DemoClient::DemoClient(const QString& empNo, const QString& userName, const QStr
 DemoClient::~DemoClient()
 {
     db::dbsDB().close();
+}
+
+QVariant scalar(const QString& sql, const QVariantHash& params)
+{
+    return db::scalar(db::dbsDB(), sql, params);
+}
+
+void typeAndLeave(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QTreeWidgetItem* treeNode(QTreeWidget* tree, const QString& code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == code)
+            return *it;
+    return nullptr;
 }
 
 bool savePicture(QWidget& w, const QString& file)

@@ -6,7 +6,10 @@
 
 #include "TestDatabase.h"
 
+#include <QLineEdit>
 #include <QString>
+#include <QTreeWidget>
+#include <QVariant>
 #include <QWidget>
 #include <QtTest>
 
@@ -47,6 +50,16 @@ std::unique_ptr<Screen> showActive(QSize size = {})
         return nullptr;
     return screen;
 }
+
+// A value read through the client's connection (first column of the first
+// row; invalid without a row).
+QVariant scalar(const QString& sql, const QVariantHash& params = {});
+
+// Types into a field and leaves it with Enter, as the user does.
+void typeAndLeave(QLineEdit* field, const QString& text);
+
+// The tree node whose item data (Qt::UserRole) is `code`, or nullptr.
+QTreeWidgetItem* treeNode(QTreeWidget* tree, const QString& code);
 
 // Saves a picture of `w` as `file` in the folder PURCHASING_SCREENSHOTS
 // names; answers true (and saves nothing) when it names none.
