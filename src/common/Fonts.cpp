@@ -24,3 +24,10 @@ void InstallFontSubstitutions()
         QApplication::setFont(f);
     }
 }
+
+QFont FormFont(const QString& family)
+{
+    QFont f(family);
+    f.setPixelSize(12);
+    return f;
+}

@@ -1,5 +1,6 @@
 #include "common/PopupWnd.h"
 
+#include "common/Fonts.h"
 #include "common/Messages.h"
 #include "database/Database.h"
 #include "database/DbError.h"
@@ -319,9 +320,7 @@ TfrmPopupWnd::TfrmPopupWnd(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPopupWnd"));
     setWindowTitle(QStringLiteral("코드검색"));
-    QFont f(QStringLiteral("굴림"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(FormFont());
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -96,12 +96,8 @@ void SqliteStatements::put(const QString& sql, sqlite3_stmt* stmt)
     m_out.remove(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!m_idle.contains(sql) && m_idle.size() >= kKeptTexts) {
-        for (auto& kept : m_idle)
-            for (sqlite3_stmt* other : kept)
-                sqlite3_finalize(other);
-        m_idle.clear();
-    }
+    if (!m_idle.contains(sql) && m_idle.size() >= kKeptTexts)
+        dropIdle();
     std::vector<sqlite3_stmt*>& idle = m_idle[sql];
     if (idle.size() >= kKeptPerText) {
         sqlite3_finalize(stmt);
@@ -110,12 +106,17 @@ void SqliteStatements::put(const QString& sql, sqlite3_stmt* stmt)
     idle.push_back(stmt);
 }
 
-void SqliteStatements::clear()
+void SqliteStatements::dropIdle()
 {
     for (auto& idle : m_idle)
         for (sqlite3_stmt* stmt : idle)
             sqlite3_finalize(stmt);
     m_idle.clear();
+}
+
+void SqliteStatements::clear()
+{
+    dropIdle();
     for (sqlite3_stmt* stmt : std::as_const(m_out))
         sqlite3_finalize(stmt);
     m_out.clear();

@@ -37,6 +37,8 @@ public:
     void clear();
 
 private:
+    void dropIdle();
+
     sqlite3* m_handle;
     QHash<QString, std::vector<sqlite3_stmt*>> m_idle;
     QSet<sqlite3_stmt*> m_out; // taken and not given back yet

@@ -3,6 +3,7 @@
 #include "framework/EntryControls.h"
 #include "framework/Errors.h"
 
+#include "common/Fonts.h"
 #include "common/Session.h"
 #include "database/Database.h"
 #include "toolkit/NumEdit.h"
@@ -30,9 +31,7 @@ TfrmZOI010::TfrmZOI010(const QString& formName, QWidget* parent)
 {
     resize(1009, height());
     setFocusPolicy(Qt::ClickFocus);
-    QFont f(QStringLiteral("굴림체"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(FormFont(QStringLiteral("굴림체")));
     // The entry screens do not show the role.
     stbMessage->panel(3)->clear();
     stbMessage->layoutPanels();

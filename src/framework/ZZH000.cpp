@@ -1,5 +1,6 @@
 #include "framework/ZZH000.h"
 
+#include "common/Fonts.h"
 #include "framework/EntryControls.h"
 #include "framework/Errors.h"
 
@@ -22,9 +23,7 @@ TfrmZZH000::TfrmZZH000(const QString& formName, QWidget* parent)
                    | Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
     resize(414, 149);
-    QFont f(QStringLiteral("굴림"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(FormFont());
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

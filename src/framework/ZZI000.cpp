@@ -1,5 +1,6 @@
 #include "framework/ZZI000.h"
 
+#include "common/Fonts.h"
 #include "common/Messages.h"
 #include "common/ProgramHost.h"
 #include "common/Session.h"
@@ -55,9 +56,7 @@ TfrmZZI000::TfrmZZI000(const QString& formName, QWidget* parent)
 {
     setObjectName(formName);
     resize(1008, 670);
-    QFont f(QStringLiteral("굴림"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(FormFont());
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "framework/ZZI080.h"
 
+#include "common/Fonts.h"
 #include "common/Messages.h"
 #include "common/Session.h"
 #include "common/Utility.h"
@@ -64,9 +65,7 @@ TfrmZZI080::TfrmZZI080(const QString& formName, QWidget* parent)
     box->setSpacing(0);
     rgrGrid = new TRealGrid(panMain);
     rgrGrid->setObjectName(QStringLiteral("rgrGrid"));
-    QFont gridFont(QStringLiteral("굴림"));
-    gridFont.setPixelSize(12);
-    rgrGrid->setFont(gridFont);
+    rgrGrid->setFont(FormFont());
     rgrGrid->setEditing(true);
     rgrGrid->setAlwaysShowEditor(true);
     rgrGrid->setEnterMovesToNextCell(true);

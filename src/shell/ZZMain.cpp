@@ -1,5 +1,6 @@
 #include "shell/ZZMain.h"
 
+#include "common/Fonts.h"
 #include "common/Messages.h"
 #include "common/Reference.h"
 #include "common/Session.h"
@@ -81,9 +82,7 @@ TfrmZZMain::TfrmZZMain(const QString& projectId, const QString& dbUser, QWidget*
     setObjectName(QStringLiteral("frmZZMain"));
     setWindowTitle(baseCaption());
     setMinimumSize(1024, 746);
-    QFont f(QStringLiteral("굴림체"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(FormFont(QStringLiteral("굴림체")));
 
     m_inactive = dotIcon(QColor(0xd8, 0xdc, 0xe2), QColor(0x8a, 0x93, 0xa0));
     m_active = dotIcon(QColor(0x2e, 0x9d, 0x5b), QColor(0x1d, 0x6b, 0x3c));
