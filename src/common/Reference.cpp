@@ -180,6 +180,13 @@ QString decodeBusinessSite(const QString& column, const QString& alias, const QS
     return decode(QStringLiteral("SELECT UPJANG_NAME FROM JA010MS WHERE UPJANG_CODE"), column, alias, table);
 }
 
+bool isRegisteredEmployee(db::Database& db, const QString& empNo)
+{
+    db::Query q(db, QStringLiteral("SELECT EMP_NO FROM QA010MS WHERE EMP_NO = :EMP_NO"));
+    q.bind(QStringLiteral("EMP_NO"), empNo).exec();
+    return q.next();
+}
+
 QString databaseLabel(db::Database& db, const QString& databaseUser)
 {
     db::Query q(db, QStringLiteral("SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = 'Z9999' AND DETAIL = :P0"));

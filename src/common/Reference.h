@@ -72,6 +72,10 @@ QString decodeWarehouse(const QString& column = QStringLiteral("STRG_CODE"), con
 QString decodeBusinessSite(const QString& column = QStringLiteral("UPJANG_CODE"), const QString& alias = {},
                            const QString& table = QStringLiteral("A"));
 
+// Whether the employee master (QA010MS) holds the employee number; the
+// launcher signs in only such employees and the client starts only for them.
+bool isRegisteredEmployee(db::Database& db, const QString& empNo);
+
 // The label of a database user (Z9999), empty when there is none.
 QString databaseLabel(db::Database& db, const QString& databaseUser);
 

@@ -151,6 +151,7 @@ void Database::openSQLite(const QString& path, bool create)
             throw DbError(QStringLiteral("SQLite 데이터베이스 파일이 아닙니다: %1").arg(path));
     }
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_added = true;
     con.setDatabaseName(path);
     con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!con.open())
@@ -160,6 +161,7 @@ void Database::openSQLite(const QString& path, bool create)
 void Database::openPostgres(const QString& name, const QString& user, const QString& password)
 {
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_added = true;
     if (isServiceName(name))
         con.setConnectOptions(QStringLiteral("service=") + name);
     else
@@ -204,6 +206,12 @@ void Database::close()
         m_statements.reset();
     }
     m_sqliteStatements.reset();
+    // Only a connection this object added is looked up: the client's own
+    // connection object lives until the process ends, when Qt's connection
+    // registry may already be gone.
+    if (!m_added)
+        return;
+    m_added = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {

@@ -69,6 +69,7 @@ private:
     QString m_user;
     Dialect m_dialect;
     bool m_inTransaction = false;
+    bool m_added = false; // a Qt connection of this name was added by open()
     std::shared_ptr<StatementCache> m_statements;
     std::shared_ptr<SqliteStatements> m_sqliteStatements;
 };

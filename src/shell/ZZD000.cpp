@@ -1,9 +1,32 @@
 #include "shell/ZZD000.h"
 
 #include "common/Messages.h"
+#include "common/Reference.h"
 #include "common/Session.h"
 #include "common/Utility.h"
 #include "database/Database.h"
+#include "database/DbError.h"
+
+namespace {
+
+// The launcher signs in only employees of the employee master; a client
+// started for any other number would show an empty main window. Answers
+// false after telling the user why.
+bool employeeAccepted(const QString& empNo)
+{
+    try {
+        if (reference::isRegisteredEmployee(db::dbsDB(), empNo))
+            return true;
+        ShowErrorMsg(QStringLiteral("등록되지 않은 사번입니다. (%1)\r"
+                                    "메인 프로그램(Veld.exe)에서 사번을 확인하십시오.")
+                         .arg(empNo));
+    } catch (const db::DbError& e) {
+        ShowErrorMsg(QStringLiteral("사원 정보를 읽을 수 없습니다.\r\r에러내용:\r") + e.driverText());
+    }
+    return false;
+}
+
+} // namespace
 
 TfrmZZD000::~TfrmZZD000()
 {
@@ -24,12 +47,17 @@ bool TfrmZZD000::DataModuleCreate(const QString& exeDir, const QStringList& args
                                     "메인 프로그램(Veld.exe)으로 실행하십시오."));
         return false;
     }
+    bool connected = false;
     try {
-        Connect(args.at(0), args.at(1), DatabasePassword(args.at(1)));
+        connected = Connect(args.at(0), args.at(1), DatabasePassword(args.at(1)));
     } catch (const EConvertError& e) {
         // A damaged password entry: no connection; the main window ends the
         // application when it finds none.
         ShowErrorMsg(e.text());
+    }
+    if (connected && !employeeAccepted(args.at(2))) {
+        Disconnect();
+        return false;
     }
     return true;
 }
