@@ -3,7 +3,8 @@
 // is spawned to the first paint of its window (the line "first-paint <ns>"
 // that PURCHASING_FIRST_PAINT makes it write; the window then closes
 // itself). Prints the median and quartiles of each and the ratio of the
-// medians.
+// medians, for the elapsed time and for the CPU time each program used
+// until its first paint.
 //
 //   bench-startup [--runs N] [--client PATH] [--bare PATH] DB USER EMP_NO NAME
 //
@@ -42,13 +43,18 @@ double quantile(std::vector<double> v, double q)
     return i + 1 < v.size() ? v[i] * (1 - frac) + v[i + 1] * frac : v[i];
 }
 
-// Milliseconds from spawning `argv` to its first paint; negative when it
-// failed (no mark, or a non-zero exit status).
-double timeStart(const std::vector<std::string>& argv)
+struct Start {
+    double wallMs = -1; // from spawning to the first paint
+    double cpuMs = -1;  // the program's CPU time until then (all its threads)
+};
+
+// One start of `argv`; negative times when it failed (no mark, or a
+// non-zero exit status).
+Start timeStart(const std::vector<std::string>& argv)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return {};
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         if (std::strncmp(*e, "PURCHASING_FIRST_PAINT=", 23) != 0 && std::strncmp(*e, "PURCHASING_UNATTENDED=", 22) != 0)
@@ -79,7 +85,7 @@ double timeStart(const std::vector<std::string>& argv)
     if (rc != 0) {
         close(fds[0]);
         std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(rc));
-        return -1;
+        return {};
     }
 
     std::string err;
@@ -94,10 +100,12 @@ double timeStart(const std::vector<std::string>& argv)
     const size_t at = err.find("first-paint ");
     if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s: no first paint or a bad exit (status %d)\n%s", args[0], status, err.c_str());
-        return -1;
+        return {};
     }
-    const long long painted = std::atoll(err.c_str() + at + 12);
-    return double(painted - start) / 1e6;
+    char* end = nullptr;
+    const long long painted = std::strtoll(err.c_str() + at + 12, &end, 10);
+    const long long cpu = std::strtoll(end, nullptr, 10);
+    return {double(painted - start) / 1e6, double(cpu) / 1e6};
 }
 
 std::string folderOf(const char* path)
@@ -109,7 +117,7 @@ std::string folderOf(const char* path)
 
 void report(const char* name, const std::vector<double>& ms)
 {
-    std::printf("%-8s median %7.1f ms   quartiles %7.1f .. %7.1f ms   min %7.1f ms   (n=%zu)\n", name,
+    std::printf("%-12s median %7.1f ms   quartiles %7.1f .. %7.1f ms   min %7.1f ms   (n=%zu)\n", name,
                 quantile(ms, 0.5), quantile(ms, 0.25), quantile(ms, 0.75), quantile(ms, 0), ms.size());
 }
 
@@ -143,19 +151,26 @@ int main(int argc, char** argv)
     const std::vector<std::string> bareArgs{bare};
 
     // One start of each first, so that both find their files in the cache.
-    if (timeStart(bareArgs) < 0 || timeStart(clientArgs) < 0)
+    if (timeStart(bareArgs).wallMs < 0 || timeStart(clientArgs).wallMs < 0)
         return 1;
-    std::vector<double> bareMs, clientMs;
+    std::vector<double> bareMs, clientMs, bareCpu, clientCpu;
     for (int i = 0; i < runs; ++i) {
-        const double b = timeStart(bareArgs);
-        const double c = timeStart(clientArgs);
-        if (b < 0 || c < 0)
+        const Start b = timeStart(bareArgs);
+        const Start c = timeStart(clientArgs);
+        if (b.wallMs < 0 || c.wallMs < 0)
             return 1;
-        bareMs.push_back(b);
-        clientMs.push_back(c);
+        bareMs.push_back(b.wallMs);
+        clientMs.push_back(c.wallMs);
+        bareCpu.push_back(b.cpuMs);
+        clientCpu.push_back(c.cpuMs);
     }
     report("bare", bareMs);
     report("client", clientMs);
-    std::printf("ratio    %.2f (client median / bare median)\n", quantile(clientMs, 0.5) / quantile(bareMs, 0.5));
+    report("bare cpu", bareCpu);
+    report("client cpu", clientCpu);
+    std::printf("ratio        %.2f (client median / bare median, start to first paint)\n",
+                quantile(clientMs, 0.5) / quantile(bareMs, 0.5));
+    std::printf("cpu ratio    %.2f (the same in CPU time, steadier on a busy machine)\n",
+                quantile(clientCpu, 0.5) / quantile(bareCpu, 0.5));
     return 0;
 }

@@ -35,7 +35,10 @@ private:
     {
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        std::fprintf(stderr, "first-paint %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+        std::fprintf(stderr, "first-paint %lld %lld\n", ns(ts), ns(cpu));
         std::fflush(stderr);
         if (m_close && m_window)
             m_window->close();
@@ -54,3 +57,4 @@ void MarkFirstPaint(QWidget* window)
     const bool close = qEnvironmentVariable("PURCHASING_FIRST_PAINT") == QLatin1String("close");
     window->installEventFilter(new FirstPaintProbe(window, close));
 }
+
