@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QDir>
 #include <QTextStream>
+#include <QUrl>
 #include <QRegularExpression>
 
 #include <QSqlDriver>
@@ -164,6 +165,19 @@ void Database::openSQLite(const QString& path, bool create)
                           + (m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!con.open())
         throw errorOf(con.lastError());
+    if (m_readOnly && !QSqlQuery(con).exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
+        && !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) {
+        // A WAL database that no connection has open, in a folder this
+        // user may not write to: SQLite cannot create the shared-memory
+        // file that WAL reading needs. With no -wal and -shm file nobody
+        // is writing it, so it is read as a file that does not change.
+        con.close();
+        con.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                            + QStringLiteral("?immutable=1"));
+        con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (!con.open())
+            throw errorOf(con.lastError());
+    }
 }
 
 void Database::openPostgres(const QString& name, const QString& user, const QString& password)
