@@ -180,19 +180,29 @@ QString PostingWindow::problem(const QString& day) const
     return {};
 }
 
-PostingWindow postingWindow(Database& db)
+QString windowColumns(Database& db)
 {
-    Query q(db, QStringLiteral("SELECT (SELECT MIN(STOC_YYMM) FROM OZ010MS) AS FIRST_YYMM, %1 AS NOW_YYMM, "
-                               "(SELECT POST_MONTHS_BACK FROM OZ093MS WHERE LEDGER_ID = 1) AS MONTHS_BACK")
-                    .arg(db.dialect().monthExpr()));
-    q.exec();
-    q.next();
+    return QStringLiteral("(SELECT MIN(STOC_YYMM) FROM OZ010MS) AS FIRST_YYMM, %1 AS NOW_YYMM, "
+                          "(SELECT POST_MONTHS_BACK FROM OZ093MS WHERE LEDGER_ID = 1) AS MONTHS_BACK")
+        .arg(db.dialect().monthExpr());
+}
+
+PostingWindow windowFromRow(const Query& q)
+{
     const QString now = q.text(QStringLiteral("NOW_YYMM"));
     const QString first = q.text(QStringLiteral("FIRST_YYMM"));
     const int back = q.isNull(QStringLiteral("MONTHS_BACK")) ? kDefaultMonthsBack
                                                              : std::max(0, int(q.number(QStringLiteral("MONTHS_BACK"))));
     const QString start = isMonth(first) && first < now ? first : now;
     return {monthText(monthNumber(start) - back), monthText(monthNumber(now) + kMonthsAhead)};
+}
+
+PostingWindow postingWindow(Database& db)
+{
+    Query q(db, QStringLiteral("SELECT ") + windowColumns(db));
+    q.exec();
+    q.next();
+    return windowFromRow(q);
 }
 
 } // namespace db::procedures::detail

@@ -16,6 +16,7 @@
 
 namespace db {
 class Database;
+class Query;
 }
 
 namespace db::procedures::detail {
@@ -94,5 +95,10 @@ constexpr int kDefaultMonthsBack = 120;
 
 // Reads the window (one statement).
 PostingWindow postingWindow(Database& db);
+
+// The same read along with a document: select-list columns for the
+// document's statement (the same on every row), and the window from a row.
+QString windowColumns(Database& db);
+PostingWindow windowFromRow(const db::Query& q);
 
 } // namespace db::procedures::detail

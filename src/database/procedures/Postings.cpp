@@ -55,6 +55,7 @@ struct DocState {
     QString refusal; // why it cannot be posted
     Journal rows;
     QString label;   // how messages name the document
+    PostingWindow window; // read with the document
 };
 
 DocState refuse(const QString& text)
@@ -98,18 +99,22 @@ private:
 DocState readReceipt(Database& db, const QString& putNo)
 {
     Query q(db, QStringLiteral("SELECT H.PUT_DATE, H.STRG_CODE, D.INSP_SEQ, D.ITEM_CODE, D.PUT_QTY, D.AMT, "
-                               "I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG "
+                               "I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OC010MS H LEFT JOIN OC010DT D ON D.INSP_DATE = H.INSP_DATE "
                                "AND D.C_CODE = H.C_CODE AND D.INSP_NUM = H.INSP_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
-                               "WHERE H.INSP_NO = :INSP_NO"));
+                               "WHERE H.INSP_NO = :INSP_NO")
+                    .arg(windowColumns(db)));
     q.bind(QStringLiteral("INSP_NO"), putNo).exec();
     const QString label = receiptLabel(putNo);
     bool found = false;
     JournalBuilder b;
     std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         // An unconfirmed receipt holds no stock.
         const QString date = q.text(QStringLiteral("PUT_DATE")).trimmed();
@@ -130,24 +135,28 @@ DocState readReceipt(Database& db, const QString& putNo)
     }
     if (!found)
         return refuse(label + QStringLiteral(" 입고 자료가 없습니다."));
-    return {{}, b.finish(), label};
+    return {{}, b.finish(), label, window};
 }
 
 DocState readIssue(Database& db, const QString& deliNo)
 {
     Query q(db, QStringLiteral("SELECT H.DELI_DATE, H.STRG_CODE, H.DELI_GUBUN, H.APPR_GUBUN, H.APPR_DATE, "
-                               "D.DELI_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG "
+                               "D.DELI_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OD010MS H LEFT JOIN OD010DT D "
                                "ON D.DELI_DATE = H.DELI_DATE AND D.STRG_CODE = H.STRG_CODE AND D.DELI_NUM = H.DELI_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
-                               "WHERE H.DELI_NO = :DELI_NO"));
+                               "WHERE H.DELI_NO = :DELI_NO")
+                    .arg(windowColumns(db)));
     q.bind(QStringLiteral("DELI_NO"), deliNo).exec();
     const QString label = issueLabel(deliNo);
     bool found = false;
     JournalBuilder b;
     std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         const QString kind = q.text(QStringLiteral("DELI_GUBUN")).trimmed();
         QString date = q.text(QStringLiteral("DELI_DATE")).trimmed();
@@ -184,27 +193,31 @@ DocState readIssue(Database& db, const QString& deliNo)
     }
     if (!found)
         return refuse(label + QStringLiteral(" 출고 자료가 없습니다."));
-    return {{}, b.finish(), label};
+    return {{}, b.finish(), label, window};
 }
 
 DocState readTransfer(Database& db, const QString& moveNo)
 {
     Query q(db, QStringLiteral("SELECT H.MOVE_DATE, H.FROM_STRG_CODE, H.TO_STRG_CODE, H.MOVE_GUBUN, H.APPR_GUBUN, "
                                "H.APPR_DATE, D.MOVE_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
-                               "F.STRG_CODE AS KNOWN_FROM, T.STRG_CODE AS KNOWN_TO "
+                               "F.STRG_CODE AS KNOWN_FROM, T.STRG_CODE AS KNOWN_TO, %1 "
                                "FROM OD020MS H LEFT JOIN OD020DT D "
                                "ON D.MOVE_DATE = H.MOVE_DATE AND D.FROM_STRG_CODE = H.FROM_STRG_CODE "
                                "AND D.TO_STRG_CODE = H.TO_STRG_CODE AND D.MOVE_NUM = H.MOVE_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS F ON F.STRG_CODE = H.FROM_STRG_CODE "
                                "LEFT JOIN OX060MS T ON T.STRG_CODE = H.TO_STRG_CODE "
-                               "WHERE H.MOVE_NO = :MOVE_NO"));
+                               "WHERE H.MOVE_NO = :MOVE_NO")
+                    .arg(windowColumns(db)));
     q.bind(QStringLiteral("MOVE_NO"), moveNo).exec();
     const QString label = transferLabel(moveNo);
     bool found = false;
     JournalBuilder b;
     std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         const QString kind = q.text(QStringLiteral("MOVE_GUBUN")).trimmed();
         if (kind != QLatin1String("1") && kind != QLatin1String("2"))
@@ -237,24 +250,28 @@ DocState readTransfer(Database& db, const QString& moveNo)
     }
     if (!found)
         return refuse(label + QStringLiteral(" 이동 자료가 없습니다."));
-    return {{}, b.finish(), label};
+    return {{}, b.finish(), label, window};
 }
 
 DocState readVendorReturn(Database& db, const QString& date, const QString& cCode, int num)
 {
     Query q(db, QStringLiteral("SELECT H.STRG_CODE, D.RETU_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
-                               "W.STRG_CODE AS KNOWN_STRG FROM OD030MS H LEFT JOIN OD030DT D "
+                               "W.STRG_CODE AS KNOWN_STRG, %1 FROM OD030MS H LEFT JOIN OD030DT D "
                                "ON D.RETU_DATE = H.RETU_DATE AND D.C_CODE = H.C_CODE AND D.RETU_NUM = H.RETU_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
-                               "WHERE H.RETU_DATE = :RETU_DATE AND H.C_CODE = :C_CODE AND H.RETU_NUM = :RETU_NUM"));
+                               "WHERE H.RETU_DATE = :RETU_DATE AND H.C_CODE = :C_CODE AND H.RETU_NUM = :RETU_NUM")
+                    .arg(windowColumns(db)));
     q.bind(QStringLiteral("RETU_DATE"), date).bind(QStringLiteral("C_CODE"), cCode).bind(QStringLiteral("RETU_NUM"), num);
     q.exec();
     const QString label = vendorReturnLabel(date, cCode, QString::number(num));
     bool found = false;
     JournalBuilder b;
     std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         const QString item = q.text(QStringLiteral("ITEM_CODE")).trimmed();
         if (item.isEmpty())
@@ -271,24 +288,28 @@ DocState readVendorReturn(Database& db, const QString& date, const QString& cCod
     }
     if (!found)
         return refuse(label + QStringLiteral(" 반품 자료가 없습니다."));
-    return {{}, b.finish(), label};
+    return {{}, b.finish(), label, window};
 }
 
 // Opening stock ("1") or stock-taking adjustments ("2") of a day and warehouse.
 DocState readStockTaking(Database& db, const QString& date, const QString& strg, const QString& kind)
 {
     Query q(db, QStringLiteral("SELECT Z.ITEM_CODE, Z.SILS_QTY, Z.SILS_COST, Z.SILS_AMT, I.ITEM_CODE AS KNOWN_ITEM, "
-                               "W.STRG_CODE AS KNOWN_STRG FROM OZ020MS Z "
+                               "W.STRG_CODE AS KNOWN_STRG, %1 FROM OZ020MS Z "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = Z.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = Z.STRG_CODE "
-                               "WHERE Z.SILS_DATE = :SILS_DATE AND Z.STRG_CODE = :STRG_CODE AND Z.SILS_GUBUN = :SILS_GUBUN"));
+                               "WHERE Z.SILS_DATE = :SILS_DATE AND Z.STRG_CODE = :STRG_CODE AND Z.SILS_GUBUN = :SILS_GUBUN")
+                    .arg(windowColumns(db)));
     q.bind(QStringLiteral("SILS_DATE"), date).bind(QStringLiteral("STRG_CODE"), strg).bind(QStringLiteral("SILS_GUBUN"), kind);
     q.exec();
     const bool opening = kind == QLatin1String("1");
     const QString label = stockTakingLabel(date, strg, opening);
     JournalBuilder b;
     std::vector<double> v;
-    while (q.next()) {
+    PostingWindow window;
+    for (bool first = true; q.next(); first = false) {
+        if (first)
+            window = windowFromRow(q);
         const QString item = q.text(QStringLiteral("ITEM_CODE")).trimmed();
         LineCheck check{item, !q.isNull(QStringLiteral("KNOWN_ITEM")), {strg}, {!q.isNull(QStringLiteral("KNOWN_STRG"))}, {}};
         if (opening)
@@ -307,7 +328,7 @@ DocState readStockTaking(Database& db, const QString& date, const QString& strg,
             b.add(date, strg, item, Actu, issue);
         }
     }
-    return {{}, b.finish(), label};
+    return {{}, b.finish(), label, window};
 }
 
 // ---- Journal ------------------------------------------------------------------------
@@ -389,15 +410,12 @@ QString runPosting(Database& db, bool insert, std::vector<DocId> docs, const Rea
         return text;
     };
     if (insert) {
-        std::optional<PostingWindow> window; // read once, when a document posts anything
         for (const DocId& d : docs) {
             DocState s = read(d);
             if (!s.refusal.isEmpty())
                 return refuse(s.refusal);
             for (const auto& [key, e] : s.rows) {
-                if (!window)
-                    window = postingWindow(db);
-                const QString p = window->problem(e.date);
+                const QString p = s.window.problem(e.date);
                 if (!p.isEmpty())
                     return refuse(s.label + QLatin1Char(' ') + p);
             }
