@@ -98,14 +98,16 @@ private:
 
 DocState readReceipt(Database& db, const QString& putNo)
 {
-    Query q(db, QStringLiteral("SELECT H.PUT_DATE, H.STRG_CODE, D.INSP_SEQ, D.ITEM_CODE, D.PUT_QTY, D.AMT, "
+    Query q(db, statementText(QStringLiteral("readReceipt/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.PUT_DATE, H.STRG_CODE, D.INSP_SEQ, D.ITEM_CODE, D.PUT_QTY, D.AMT, "
                                "I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OC010MS H LEFT JOIN OC010DT D ON D.INSP_DATE = H.INSP_DATE "
                                "AND D.C_CODE = H.C_CODE AND D.INSP_NUM = H.INSP_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
                                "WHERE H.INSP_NO = :INSP_NO")
-                    .arg(windowColumns(db)));
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("INSP_NO"), putNo).exec();
     const QString label = receiptLabel(putNo);
     bool found = false;
@@ -140,14 +142,16 @@ DocState readReceipt(Database& db, const QString& putNo)
 
 DocState readIssue(Database& db, const QString& deliNo)
 {
-    Query q(db, QStringLiteral("SELECT H.DELI_DATE, H.STRG_CODE, H.DELI_GUBUN, H.APPR_GUBUN, H.APPR_DATE, "
+    Query q(db, statementText(QStringLiteral("readIssue/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.DELI_DATE, H.STRG_CODE, H.DELI_GUBUN, H.APPR_GUBUN, H.APPR_DATE, "
                                "D.DELI_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OD010MS H LEFT JOIN OD010DT D "
                                "ON D.DELI_DATE = H.DELI_DATE AND D.STRG_CODE = H.STRG_CODE AND D.DELI_NUM = H.DELI_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
                                "WHERE H.DELI_NO = :DELI_NO")
-                    .arg(windowColumns(db)));
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("DELI_NO"), deliNo).exec();
     const QString label = issueLabel(deliNo);
     bool found = false;
@@ -198,7 +202,8 @@ DocState readIssue(Database& db, const QString& deliNo)
 
 DocState readTransfer(Database& db, const QString& moveNo)
 {
-    Query q(db, QStringLiteral("SELECT H.MOVE_DATE, H.FROM_STRG_CODE, H.TO_STRG_CODE, H.MOVE_GUBUN, H.APPR_GUBUN, "
+    Query q(db, statementText(QStringLiteral("readTransfer/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.MOVE_DATE, H.FROM_STRG_CODE, H.TO_STRG_CODE, H.MOVE_GUBUN, H.APPR_GUBUN, "
                                "H.APPR_DATE, D.MOVE_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
                                "F.STRG_CODE AS KNOWN_FROM, T.STRG_CODE AS KNOWN_TO, %1 "
                                "FROM OD020MS H LEFT JOIN OD020DT D "
@@ -208,7 +213,8 @@ DocState readTransfer(Database& db, const QString& moveNo)
                                "LEFT JOIN OX060MS F ON F.STRG_CODE = H.FROM_STRG_CODE "
                                "LEFT JOIN OX060MS T ON T.STRG_CODE = H.TO_STRG_CODE "
                                "WHERE H.MOVE_NO = :MOVE_NO")
-                    .arg(windowColumns(db)));
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("MOVE_NO"), moveNo).exec();
     const QString label = transferLabel(moveNo);
     bool found = false;
@@ -255,13 +261,15 @@ DocState readTransfer(Database& db, const QString& moveNo)
 
 DocState readVendorReturn(Database& db, const QString& date, const QString& cCode, int num)
 {
-    Query q(db, QStringLiteral("SELECT H.STRG_CODE, D.RETU_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
+    Query q(db, statementText(QStringLiteral("readVendorReturn/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.STRG_CODE, D.RETU_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
                                "W.STRG_CODE AS KNOWN_STRG, %1 FROM OD030MS H LEFT JOIN OD030DT D "
                                "ON D.RETU_DATE = H.RETU_DATE AND D.C_CODE = H.C_CODE AND D.RETU_NUM = H.RETU_NUM "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
                                "WHERE H.RETU_DATE = :RETU_DATE AND H.C_CODE = :C_CODE AND H.RETU_NUM = :RETU_NUM")
-                    .arg(windowColumns(db)));
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("RETU_DATE"), date).bind(QStringLiteral("C_CODE"), cCode).bind(QStringLiteral("RETU_NUM"), num);
     q.exec();
     const QString label = vendorReturnLabel(date, cCode, QString::number(num));
@@ -294,12 +302,14 @@ DocState readVendorReturn(Database& db, const QString& date, const QString& cCod
 // Opening stock ("1") or stock-taking adjustments ("2") of a day and warehouse.
 DocState readStockTaking(Database& db, const QString& date, const QString& strg, const QString& kind)
 {
-    Query q(db, QStringLiteral("SELECT Z.ITEM_CODE, Z.SILS_QTY, Z.SILS_COST, Z.SILS_AMT, I.ITEM_CODE AS KNOWN_ITEM, "
+    Query q(db, statementText(QStringLiteral("readStockTaking/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT Z.ITEM_CODE, Z.SILS_QTY, Z.SILS_COST, Z.SILS_AMT, I.ITEM_CODE AS KNOWN_ITEM, "
                                "W.STRG_CODE AS KNOWN_STRG, %1 FROM OZ020MS Z "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = Z.ITEM_CODE "
                                "LEFT JOIN OX060MS W ON W.STRG_CODE = Z.STRG_CODE "
                                "WHERE Z.SILS_DATE = :SILS_DATE AND Z.STRG_CODE = :STRG_CODE AND Z.SILS_GUBUN = :SILS_GUBUN")
-                    .arg(windowColumns(db)));
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("SILS_DATE"), date).bind(QStringLiteral("STRG_CODE"), strg).bind(QStringLiteral("SILS_GUBUN"), kind);
     q.exec();
     const bool opening = kind == QLatin1String("1");
