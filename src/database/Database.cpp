@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QDir>
 #include <QTextStream>
+#include <QUrl>
 #include <QRegularExpression>
 
 #include <QSqlDriver>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <utility>
 #include <cmath>
 
 namespace db {
@@ -114,10 +116,17 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && handle().isOpen();
 }
 
+void Database::openForReading(const QString& database, const QString& user, const QString& password)
+{
+    m_openReadOnly = true;
+    open(database, user, password);
+}
+
 void Database::open(const QString& database, const QString& user, const QString& password,
                     SchemaCheck check, bool create)
 {
     close();
+    m_readOnly = std::exchange(m_openReadOnly, false);
     m_dialect = Dialect(engineForDatabaseName(database));
     m_databaseName = database;
     m_user = user;
@@ -153,9 +162,23 @@ void Database::openSQLite(const QString& path, bool create)
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_added = true;
     con.setDatabaseName(path);
-    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000")
+                          + (m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!con.open())
         throw errorOf(con.lastError());
+    if (m_readOnly && !QSqlQuery(con).exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
+        && !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) {
+        // A WAL database that no connection has open, in a folder this
+        // user may not write to: SQLite cannot create the shared-memory
+        // file that WAL reading needs. With no -wal and -shm file nobody
+        // is writing it, so it is read as a file that does not change.
+        con.close();
+        con.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                            + QStringLiteral("?immutable=1"));
+        con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (!con.open())
+            throw errorOf(con.lastError());
+    }
 }
 
 void Database::openPostgres(const QString& name, const QString& user, const QString& password)
@@ -178,7 +201,10 @@ void Database::applySessionSettings()
         sqlite3* raw = sqliteHandle(handle());
         registerSqliteFunctions(raw);
         m_sqliteStatements = std::make_shared<SqliteStatements>(raw);
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A reader leaves the journal mode as it finds it: switching it
+        // writes to the file and needs a writable folder.
+        if (!m_readOnly)
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA busy_timeout=15000"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
@@ -194,6 +220,8 @@ void Database::applySessionSettings()
         exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        if (m_readOnly)
+            exec(QStringLiteral("SET default_transaction_read_only TO on"));
     }
 }
 
@@ -223,6 +251,7 @@ void Database::close()
         con.close();
     }
     m_inTransaction = false;
+    m_readOnly = false;
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
@@ -240,6 +269,15 @@ bool Database::startTransaction()
     if (m_inTransaction)
         return false;
     exec(m_dialect.beginStatement());
+    m_inTransaction = true;
+    return true;
+}
+
+bool Database::startReadTransaction()
+{
+    if (m_inTransaction)
+        return false;
+    exec(m_dialect.beginReadStatement());
     m_inTransaction = true;
     return true;
 }
@@ -308,6 +346,23 @@ void TransactionGuard::commit()
     if (m_started)
         m_db.commit();
     m_done = true;
+}
+
+ReadSnapshot::ReadSnapshot(Database& db)
+    : m_db(db)
+{
+    m_started = m_db.startReadTransaction();
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (m_started) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+            // Nothing was written; the connection ends the transaction when it closes.
+        }
+    }
 }
 
 double roundScale(double value, int scale)

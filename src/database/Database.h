@@ -32,6 +32,10 @@ public:
               SchemaCheck check = SchemaCheck::Require, bool create = false);
     void close();
     bool isOpen() const;
+    // The same for reading only: a SQLite file is opened read-only, its
+    // journal mode left as it is and nothing created beside it (no
+    // writable folder needed); a PostgreSQL session refuses to write.
+    void openForReading(const QString& database, const QString& user, const QString& password);
 
     const QString& databaseName() const { return m_databaseName; }
     const QString& userName() const { return m_user; }
@@ -42,6 +46,9 @@ public:
     // active and answers whether it did.
     bool inTransaction() const { return m_inTransaction; }
     bool startTransaction();
+    // Begins a read-only transaction that sees one snapshot throughout
+    // (ended by rollback()), only when none is active.
+    bool startReadTransaction();
     void commit();
     void rollback();
 
@@ -70,6 +77,8 @@ private:
     Dialect m_dialect;
     bool m_inTransaction = false;
     bool m_added = false; // a Qt connection of this name was added by open()
+    bool m_readOnly = false;
+    bool m_openReadOnly = false; // asked for by openForReading(), taken by open()
     std::shared_ptr<StatementCache> m_statements;
     std::shared_ptr<SqliteStatements> m_sqliteStatements;
 };
@@ -93,6 +102,21 @@ private:
     Database& m_db;
     bool m_started = false;
     bool m_done = false;
+};
+
+// Reads one snapshot of the database while it lives: begins a read-only
+// transaction when none is active and ends it at destruction. Inside a
+// caller's transaction it leaves that alone.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Database& m_db;
+    bool m_started = false;
 };
 
 // Rounds to `scale` decimals, half away from zero, free of binary residue

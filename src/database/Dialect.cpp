@@ -44,6 +44,18 @@ QString Dialect::beginStatement() const
     return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QString Dialect::beginReadStatement() const
+{
+    return isSQLite() ? QStringLiteral("BEGIN DEFERRED")
+                      : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+
+QString Dialect::notNumberExpr(const QString& expr) const
+{
+    return isSQLite() ? QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(expr)
+                      : QStringLiteral("FALSE");
+}
+
 bool Dialect::isUniqueViolation(const DbError& e) const
 {
     if (isSQLite())

@@ -37,6 +37,15 @@ public:
 
     // Statement that opens a write transaction.
     QString beginStatement() const;
+    // Statement that opens a read-only transaction whose statements all see
+    // one snapshot of the database (REPEATABLE READ on PostgreSQL; on SQLite
+    // a deferred transaction reads one WAL snapshot and takes no write lock).
+    QString beginReadStatement() const;
+
+    // A condition true when the stored value of `expr` is not a number at
+    // all (text in a numeric column, which only SQLite keeps); NaN and
+    // infinity are numbers here and compare above every finite value.
+    QString notNumberExpr(const QString& expr) const;
 
     // Classification of driver errors.
     bool isUniqueViolation(const DbError& e) const;

@@ -10,6 +10,7 @@
 #include "database/DemoData.h"
 #include "database/demo/ScaleData.h"
 #include "database/Schema.h"
+#include "database/procedures/DocumentCheck.h"
 #include "database/procedures/LedgerCheck.h"
 #include "database/procedures/Procedures.h"
 
@@ -51,7 +52,9 @@ const char* const kUsage =
     "      its outputs as NAME=VALUE; committed only when it succeeds.\n"
     "  purchasing-db check DB [--user U] [--password P]\n"
     "      Recompute every stock ledger row from the documents and list each\n"
-    "      difference (exit status 1 when there is any).\n"
+    "      difference and each document row the postings refuse (exit status 1\n"
+    "      when there is any), all from one snapshot; a SQLite file is opened\n"
+    "      read-only.\n"
     "  purchasing-db close-day DB YYYY-MM-DD [--user U] [--password P]\n"
     "      Close the day: its month made complete, its costs computed.\n"
     "  purchasing-db close-month DB YYYYMM [--emp E] [--user U] [--password P]\n"
@@ -249,14 +252,22 @@ int runCheck(const Args& a)
     if (a.positional.size() != 1)
         throw std::invalid_argument("check needs exactly one database");
     db::Database con(QStringLiteral("tool"));
-    openExisting(con, a);
+    con.openForReading(a.positional.first(), userOf(a), passwordOf(a));
+    // Every part of the check reads the same snapshot, so that postings
+    // committed meanwhile show nowhere instead of half.
+    db::ReadSnapshot snapshot(con);
+    const QStringList badRows = db::procedures::checkDocuments(con);
+    for (const QString& row : badRows)
+        out() << "bad document row: " << row << Qt::endl;
     const db::procedures::LedgerCheckResult r = db::procedures::checkLedger(con);
     for (const db::procedures::LedgerDifference& d : r.differences)
         out() << d.text() << Qt::endl;
+    if (!badRows.isEmpty())
+        out() << a.positional.first() << ": " << badRows.size() << " document row(s) the postings refuse" << Qt::endl;
     if (r.differences.isEmpty()) {
         out() << a.positional.first() << ": the stock ledger agrees with the documents (" << r.rowsChecked
               << " rows)" << Qt::endl;
-        return 0;
+        return badRows.isEmpty() ? 0 : 1;
     }
     out() << a.positional.first() << ": " << r.differences.size() << " difference(s) in " << r.rowsChecked
           << " ledger rows" << Qt::endl;

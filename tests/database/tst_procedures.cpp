@@ -456,7 +456,7 @@ void TestProcedures::refusalsAreTexts_data()
         << "PR_O_DATE_STOCK_SIL_UPDATE"
         << QVariantHash{{"I_SILS_DATE", "2024-03-01"}, {"I_STRG_CODE", "310"}, {"I_FLAG", "INS"}} << "Y";
     QTest::newRow("far future") << "PR_O_DATE_STOCK_DELI_UPDATE"
-                                << QVariantHash{{"I_DELI_NO", "DE3"}, {"I_FLAG", "INS"}} << "2999-01-05 : ";
+                                << QVariantHash{{"I_DELI_NO", "DE3"}, {"I_FLAG", "INS"}} << "[출고번호 : DE3] 2999-01-05 : ";
 }
 
 void TestProcedures::refusalsAreTexts()

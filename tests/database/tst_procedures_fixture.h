@@ -36,10 +36,25 @@ inline int nextSerial()
     return ++serial;
 }
 
+// Puts the warehouses and the lines' items into the master data (the
+// postings refuse codes that are not there); empty codes are left out.
+inline void master(db::Database& d, const QStringList& warehouses, const QList<Line>& lines = {})
+{
+    for (const QString& w : warehouses)
+        if (!w.isEmpty())
+            exec(d, "INSERT INTO OX060MS (STRG_CODE, STRG_NAME) VALUES (:S, :S) ON CONFLICT (STRG_CODE) DO NOTHING",
+                 {{"S", w}});
+    for (const Line& l : lines)
+        if (!l.item.isEmpty())
+            exec(d, "INSERT INTO OX010MS (ITEM_CODE, ITEM_NAME) VALUES (:I, :I) ON CONFLICT (ITEM_CODE) DO NOTHING",
+                 {{"I", l.item}});
+}
+
 // A receiving document; `putDate` empty leaves it unconfirmed.
 inline void receipt(db::Database& d, const QString& no, const QString& strg, const QString& putDate,
                     const QList<Line>& lines)
 {
+    master(d, {strg}, lines);
     const int num = nextSerial();
     exec(d,
          "INSERT INTO OC010MS (INSP_DATE, C_CODE, INSP_NUM, INSP_NO, STRG_CODE, PUT_DATE) "
@@ -59,6 +74,7 @@ inline void issue(db::Database& d, const QString& no, const QString& strg, const
                   const QList<Line>& lines, const QString& apprGubun = "2", const QString& apprDate = {},
                   const QString& inspNo = {})
 {
+    master(d, {strg}, lines);
     const int num = nextSerial();
     exec(d,
          "INSERT INTO OD010MS (DELI_DATE, STRG_CODE, DELI_NUM, DELI_NO, DELI_GUBUN, APPR_GUBUN, APPR_DATE, INSP_NO) "
@@ -77,6 +93,7 @@ inline void transfer(db::Database& d, const QString& no, const QString& from, co
                      const QString& kind, const QList<Line>& lines, const QString& apprGubun = "2",
                      const QString& apprDate = {})
 {
+    master(d, {from, to}, lines);
     const int num = nextSerial();
     exec(d,
          "INSERT INTO OD020MS (MOVE_DATE, FROM_STRG_CODE, TO_STRG_CODE, MOVE_NUM, MOVE_GUBUN, MOVE_NO, APPR_GUBUN, "
@@ -96,6 +113,7 @@ inline void transfer(db::Database& d, const QString& no, const QString& from, co
 inline void vendorReturn(db::Database& d, const QString& date, const QString& vendor, int num, const QString& strg,
                          const QList<Line>& lines, const QStringList& kinds = {})
 {
+    master(d, {strg}, lines);
     exec(d, "INSERT INTO OD030MS (RETU_DATE, C_CODE, RETU_NUM, STRG_CODE) VALUES (:DATE, :C, :NUM, :STRG)",
          {{"DATE", date}, {"C", vendor}, {"NUM", num}, {"STRG", strg}});
     int seq = 0;
@@ -113,6 +131,7 @@ inline void vendorReturn(db::Database& d, const QString& date, const QString& ve
 inline void opening(db::Database& d, const QString& date, const QString& strg, const QString& item, double qty,
                     double cost)
 {
+    master(d, {strg}, {{item, 0}});
     exec(d,
          "INSERT INTO OZ020MS (SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, SILS_AMT) "
          "VALUES (:DATE, :STRG, :ITEM, '1', :QTY, :COST, :AMT)",
@@ -123,6 +142,7 @@ inline void opening(db::Database& d, const QString& date, const QString& strg, c
 inline void counted(db::Database& d, const QString& date, const QString& strg, const QString& item, double count,
                     double book)
 {
+    master(d, {strg}, {{item, 0}});
     exec(d,
          "INSERT INTO OZ020MS (SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, SILS_AMT) "
          "VALUES (:DATE, :STRG, :ITEM, '2', :QTY, :ADJ, :BOOK)",

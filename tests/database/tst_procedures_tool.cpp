@@ -3,7 +3,14 @@
 
 #include "tst_procedures_fixture.h"
 
+#include "database/DbError.h"
+#include "database/procedures/DocumentCheck.h"
+
+#include <QFile>
 #include <QProcess>
+
+#include <atomic>
+#include <thread>
 
 using namespace testsupport;
 using namespace fixture;
@@ -11,6 +18,7 @@ using namespace fixture;
 namespace {
 
 const QString A = "A0000001";
+const QString B = "B0000002";
 
 struct Run {
     int exitCode;
@@ -40,6 +48,8 @@ private slots:
     void callPrintsOutputs_data();
     void callPrintsOutputs();
     void checkListsDifferences();
+    void checkIsCleanWhilePosting();
+    void checkLeavesSqliteFileAsItIs();
     void closesDaysAndMonths();
     void rollsForward();
 };
@@ -93,6 +103,80 @@ void TestProcedureTool::checkListsDifferences()
              QStringList({"202403 310 " + A + " CURR_PUT_QTY: ledger 3, documents 4",
                           "202403 310 " + A + " STOC_QTY: ledger 3, documents 4"}));
     QVERIFY(r.out.contains("2 difference(s) in 1 ledger rows"));
+
+    // Document rows the postings refuse are listed as well.
+    exec(t.db(), "UPDATE OC010DT SET PUT_QTY = 3");
+    exec(t.db(), "DELETE FROM OX010MS");
+    r = tool(t, {"check"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out.split('\n').first(),
+             "bad document row: [입고번호 : IN1] 순번 1 품목코드가 품목 마스터에 없습니다: '" + A + "'");
+    QVERIFY(r.out.contains("1 document row(s) the postings refuse"));
+}
+
+// One connection posts receipts and issues in a loop, some of them into the
+// month before (carried into the next); every check meanwhile, in process
+// and by the tool, finds the ledger equal to the documents.
+void TestProcedureTool::checkIsCleanWhilePosting()
+{
+    TestDatabase t;
+    receipt(t.db(), "IN0", "310", "2024-02-01", {{A, 1000, 1000}, {B, 1000, 1000}});
+    QCOMPARE(put(t.db(), "IN0"), QString("Y"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    QString failure;
+    std::thread poster([&] {
+        try {
+            auto con = t.openAnother("poster");
+            for (int i = 1; !stop; ++i) {
+                db::TransactionGuard tx(*con);
+                const QString day = i % 3 ? "2024-03-10" : "2024-02-10";
+                const QString no = QString("N%1").arg(i);
+                receipt(*con, no, "310", day, {{A, 2, 20}, {B, 1, 10}});
+                issue(*con, no, "310", day, "4", {{A, 1}, {B, 1}}, QString());
+                const QString answer = put(*con, no) + deli(*con, no);
+                if (answer != "YY")
+                    throw std::runtime_error(answer.toStdString());
+                tx.commit();
+                ++posted;
+            }
+        } catch (const db::DbError& e) {
+            failure = e.driverText();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    auto reader = t.openAnother("reader");
+    QStringList found;
+    for (int run = 0; run < 6 && found.isEmpty() && failure.isEmpty(); ++run) {
+        const Run r = tool(t, {"check"});
+        if (r.exitCode != 0)
+            found << r.out + r.err;
+        for (int i = 0; i < 40 && found.isEmpty(); ++i)
+            found << differences(*reader) << db::procedures::checkDocuments(*reader);
+    }
+    stop = true;
+    poster.join();
+    QCOMPARE(failure, QString());
+    QCOMPARE(found, QStringList());
+    QVERIFY2(posted > 20, qPrintable(QString::number(posted)));
+    QCOMPARE(differences(t.db()), QStringList());
+}
+
+// The check opens a SQLite file read-only: its journal mode stays as it is
+// and nothing is created beside it.
+void TestProcedureTool::checkLeavesSqliteFileAsItIs()
+{
+    if (usingPostgres())
+        QSKIP("a SQLite file only");
+    TestDatabase t;
+    receipt(t.db(), "IN1", "310", "2024-03-05", {{A, 3, 30}});
+    QCOMPARE(put(t.db(), "IN1"), QString("Y"));
+    t.db().exec("PRAGMA journal_mode=DELETE");
+    const Run r = tool(t, {"check"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QCOMPARE(db::scalar(t.db(), "PRAGMA journal_mode").toString(), QString("delete"));
+    QVERIFY(!QFile::exists(t.name() + "-wal"));
 }
 
 void TestProcedureTool::closesDaysAndMonths()

@@ -165,7 +165,8 @@ public:
             m_stored[{q.text(1), q.text(2)}][q.text(0)] = s;
             ++m_rows;
         }
-        m_last = ledgerLastMonth(m_db, LedgerLock::None);
+        // Read as stored: the check writes nothing, not even a lost state row.
+        m_last = scalar(m_db, QStringLiteral("SELECT LAST_YYMM FROM OZ093MS WHERE LEDGER_ID = 1")).toString();
     }
 
     LedgerCheckResult compare()
@@ -258,6 +259,9 @@ QString LedgerDifference::text() const
 
 LedgerCheckResult checkLedger(Database& db)
 {
+    // Documents and ledger from one snapshot: a posting committed between
+    // the statements would otherwise show as a difference.
+    ReadSnapshot snapshot(db);
     Recompute r(db);
     r.readDocuments();
     r.readLedger();

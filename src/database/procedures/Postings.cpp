@@ -13,9 +13,11 @@
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/Query.h"
+#include "database/procedures/DocumentRules.h"
 #include "database/procedures/Engine.h"
 
 #include <functional>
+#include <optional>
 
 namespace db::procedures {
 
@@ -52,6 +54,8 @@ using Journal = std::map<JournalKey, JournalEntry>;
 struct DocState {
     QString refusal; // why it cannot be posted
     Journal rows;
+    QString label;   // how messages name the document
+    PostingWindow window; // read with the document
 };
 
 DocState refuse(const QString& text)
@@ -89,17 +93,30 @@ private:
 };
 
 // ---- Documents -----------------------------------------------------------------------
+// Each document is read with one statement that also looks its codes up in
+// the item (OX010MS) and warehouse (OX060MS) masters.
 
 DocState readReceipt(Database& db, const QString& putNo)
 {
-    Query q(db, QStringLiteral("SELECT H.PUT_DATE, H.STRG_CODE, D.ITEM_CODE, D.PUT_QTY, D.AMT "
+    Query q(db, statementText(QStringLiteral("readReceipt/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.PUT_DATE, H.STRG_CODE, D.INSP_SEQ, D.ITEM_CODE, D.PUT_QTY, D.AMT, "
+                               "I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OC010MS H LEFT JOIN OC010DT D ON D.INSP_DATE = H.INSP_DATE "
                                "AND D.C_CODE = H.C_CODE AND D.INSP_NUM = H.INSP_NUM "
-                               "WHERE H.INSP_NO = :INSP_NO"));
+                               "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
+                               "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
+                               "WHERE H.INSP_NO = :INSP_NO")
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("INSP_NO"), putNo).exec();
+    const QString label = receiptLabel(putNo);
     bool found = false;
     JournalBuilder b;
+    std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         // An unconfirmed receipt holds no stock.
         const QString date = q.text(QStringLiteral("PUT_DATE")).trimmed();
@@ -107,27 +124,43 @@ DocState readReceipt(Database& db, const QString& putNo)
         if (date.isEmpty() || item.isEmpty())
             continue;
         if (!parseDay(date).isValid())
-            return refuse(QStringLiteral("[입고번호 : %1] 입고일자가 올바르지 않습니다: '%2'").arg(putNo, date));
+            return refuse(QStringLiteral("%1 입고일자가 올바르지 않습니다: '%2'").arg(label, date));
         const QString strg = q.text(QStringLiteral("STRG_CODE")).trimmed();
         if (strg.isEmpty())
-            return refuse(QStringLiteral("[입고번호 : %1] 입고창고가 없습니다.").arg(putNo));
-        b.add(date, strg, item, Put, q.number(QStringLiteral("PUT_QTY")), q.number(QStringLiteral("AMT")));
+            return refuse(label + QStringLiteral(" 입고창고가 없습니다."));
+        const LineCheck check{item, !q.isNull(QStringLiteral("KNOWN_ITEM")), {strg}, {!q.isNull(QStringLiteral("KNOWN_STRG"))},
+                              {{q.value(QStringLiteral("PUT_QTY")), &kReceiptQty}, {q.value(QStringLiteral("AMT")), &kReceiptAmt}}};
+        const QString p = check.problem(lineLabel(q.text(QStringLiteral("INSP_SEQ"))), v);
+        if (!p.isEmpty())
+            return refuse(label + QLatin1Char(' ') + p);
+        b.add(date, strg, item, Put, v[0], v[1]);
     }
     if (!found)
-        return refuse(QStringLiteral("[입고번호 : %1] 입고 자료가 없습니다.").arg(putNo));
-    return {{}, b.finish()};
+        return refuse(label + QStringLiteral(" 입고 자료가 없습니다."));
+    return {{}, b.finish(), label, window};
 }
 
 DocState readIssue(Database& db, const QString& deliNo)
 {
-    Query q(db, QStringLiteral("SELECT H.DELI_DATE, H.STRG_CODE, H.DELI_GUBUN, H.APPR_GUBUN, H.APPR_DATE, "
-                               "D.ITEM_CODE, D.QTY FROM OD010MS H LEFT JOIN OD010DT D "
+    Query q(db, statementText(QStringLiteral("readIssue/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.DELI_DATE, H.STRG_CODE, H.DELI_GUBUN, H.APPR_GUBUN, H.APPR_DATE, "
+                               "D.DELI_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
+                               "FROM OD010MS H LEFT JOIN OD010DT D "
                                "ON D.DELI_DATE = H.DELI_DATE AND D.STRG_CODE = H.STRG_CODE AND D.DELI_NUM = H.DELI_NUM "
-                               "WHERE H.DELI_NO = :DELI_NO"));
+                               "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
+                               "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
+                               "WHERE H.DELI_NO = :DELI_NO")
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("DELI_NO"), deliNo).exec();
+    const QString label = issueLabel(deliNo);
     bool found = false;
     JournalBuilder b;
+    std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         const QString kind = q.text(QStringLiteral("DELI_GUBUN")).trimmed();
         QString date = q.text(QStringLiteral("DELI_DATE")).trimmed();
@@ -139,17 +172,23 @@ DocState readIssue(Database& db, const QString& deliNo)
             if (!appr.isEmpty())
                 date = appr;
         } else if (kind == QLatin1String("2")) {
-            return refuse(QStringLiteral("[출고번호 : %1] 이동불출 출고는 이동 자료로 재고에 반영됩니다.").arg(deliNo));
+            return refuse(label + QStringLiteral(" 이동불출 출고는 이동 자료로 재고에 반영됩니다."));
         } else if (kind != QLatin1String("3") && kind != QLatin1String("4") && kind != QLatin1String("5")) {
-            return refuse(QStringLiteral("[출고번호 : %1] 출고구분이 올바르지 않습니다: '%2'").arg(deliNo, kind));
+            return refuse(QStringLiteral("%1 출고구분이 올바르지 않습니다: '%2'").arg(label, kind));
         }
         const QString item = q.text(QStringLiteral("ITEM_CODE")).trimmed();
         if (item.isEmpty())
             continue;
         if (!parseDay(date).isValid())
-            return refuse(QStringLiteral("[출고번호 : %1] 출고일자가 올바르지 않습니다: '%2'").arg(deliNo, date));
+            return refuse(QStringLiteral("%1 출고일자가 올바르지 않습니다: '%2'").arg(label, date));
         const QString strg = q.text(QStringLiteral("STRG_CODE")).trimmed();
-        const double qty = q.number(QStringLiteral("QTY"));
+        // Returns of issued goods are stored as negative issues.
+        const LineCheck check{item, !q.isNull(QStringLiteral("KNOWN_ITEM")), {strg}, {!q.isNull(QStringLiteral("KNOWN_STRG"))},
+                              {{q.value(QStringLiteral("QTY")), kind == QLatin1String("3") ? &kReturnInQty : &kIssueQty}}};
+        const QString p = check.problem(lineLabel(q.text(QStringLiteral("DELI_SEQ"))), v);
+        if (!p.isEmpty())
+            return refuse(label + QLatin1Char(' ') + p);
+        const double qty = v[0];
         b.add(date, strg, item, Deli, qty);
         if (kind == QLatin1String("4"))
             b.add(date, strg, item, Tage, qty);
@@ -157,25 +196,38 @@ DocState readIssue(Database& db, const QString& deliNo)
             b.add(date, strg, item, Loss, qty);
     }
     if (!found)
-        return refuse(QStringLiteral("[출고번호 : %1] 출고 자료가 없습니다.").arg(deliNo));
-    return {{}, b.finish()};
+        return refuse(label + QStringLiteral(" 출고 자료가 없습니다."));
+    return {{}, b.finish(), label, window};
 }
 
 DocState readTransfer(Database& db, const QString& moveNo)
 {
-    Query q(db, QStringLiteral("SELECT H.MOVE_DATE, H.FROM_STRG_CODE, H.TO_STRG_CODE, H.MOVE_GUBUN, H.APPR_GUBUN, "
-                               "H.APPR_DATE, D.ITEM_CODE, D.QTY FROM OD020MS H LEFT JOIN OD020DT D "
+    Query q(db, statementText(QStringLiteral("readTransfer/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.MOVE_DATE, H.FROM_STRG_CODE, H.TO_STRG_CODE, H.MOVE_GUBUN, H.APPR_GUBUN, "
+                               "H.APPR_DATE, D.MOVE_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
+                               "F.STRG_CODE AS KNOWN_FROM, T.STRG_CODE AS KNOWN_TO, %1 "
+                               "FROM OD020MS H LEFT JOIN OD020DT D "
                                "ON D.MOVE_DATE = H.MOVE_DATE AND D.FROM_STRG_CODE = H.FROM_STRG_CODE "
                                "AND D.TO_STRG_CODE = H.TO_STRG_CODE AND D.MOVE_NUM = H.MOVE_NUM "
-                               "WHERE H.MOVE_NO = :MOVE_NO"));
+                               "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
+                               "LEFT JOIN OX060MS F ON F.STRG_CODE = H.FROM_STRG_CODE "
+                               "LEFT JOIN OX060MS T ON T.STRG_CODE = H.TO_STRG_CODE "
+                               "WHERE H.MOVE_NO = :MOVE_NO")
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("MOVE_NO"), moveNo).exec();
+    const QString label = transferLabel(moveNo);
     bool found = false;
     JournalBuilder b;
+    std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         const QString kind = q.text(QStringLiteral("MOVE_GUBUN")).trimmed();
         if (kind != QLatin1String("1") && kind != QLatin1String("2"))
-            return refuse(QStringLiteral("[이동번호 : %1] 이동구분이 올바르지 않습니다: '%2'").arg(moveNo, kind));
+            return refuse(QStringLiteral("%1 이동구분이 올바르지 않습니다: '%2'").arg(label, kind));
         // A transfer holds stock from its confirmation on.
         if (q.text(QStringLiteral("APPR_GUBUN")).trimmed() != QLatin1String("2"))
             continue;
@@ -186,10 +238,16 @@ DocState readTransfer(Database& db, const QString& moveNo)
         if (date.isEmpty())
             date = q.text(QStringLiteral("MOVE_DATE")).trimmed();
         if (!parseDay(date).isValid())
-            return refuse(QStringLiteral("[이동번호 : %1] 이동일자가 올바르지 않습니다: '%2'").arg(moveNo, date));
+            return refuse(QStringLiteral("%1 이동일자가 올바르지 않습니다: '%2'").arg(label, date));
         const QString from = q.text(QStringLiteral("FROM_STRG_CODE")).trimmed();
         const QString to = q.text(QStringLiteral("TO_STRG_CODE")).trimmed();
-        const double qty = q.number(QStringLiteral("QTY"));
+        const LineCheck check{item, !q.isNull(QStringLiteral("KNOWN_ITEM")), {from, to},
+                              {!q.isNull(QStringLiteral("KNOWN_FROM")), !q.isNull(QStringLiteral("KNOWN_TO"))},
+                              {{q.value(QStringLiteral("QTY")), &kTransferQty}}};
+        const QString p = check.problem(lineLabel(q.text(QStringLiteral("MOVE_SEQ"))), v);
+        if (!p.isEmpty())
+            return refuse(label + QLatin1Char(' ') + p);
+        const double qty = v[0];
         b.add(date, from, item, MoveDeli, qty);
         b.add(date, to, item, MovePut, qty);
         // The issue that goes with a transfer-and-issue is booked here.
@@ -197,21 +255,31 @@ DocState readTransfer(Database& db, const QString& moveNo)
             b.add(date, to, item, Deli, qty);
     }
     if (!found)
-        return refuse(QStringLiteral("[이동번호 : %1] 이동 자료가 없습니다.").arg(moveNo));
-    return {{}, b.finish()};
+        return refuse(label + QStringLiteral(" 이동 자료가 없습니다."));
+    return {{}, b.finish(), label, window};
 }
 
 DocState readVendorReturn(Database& db, const QString& date, const QString& cCode, int num)
 {
-    Query q(db, QStringLiteral("SELECT H.STRG_CODE, D.ITEM_CODE, D.QTY FROM OD030MS H LEFT JOIN OD030DT D "
+    Query q(db, statementText(QStringLiteral("readVendorReturn/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT H.STRG_CODE, D.RETU_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
+                               "W.STRG_CODE AS KNOWN_STRG, %1 FROM OD030MS H LEFT JOIN OD030DT D "
                                "ON D.RETU_DATE = H.RETU_DATE AND D.C_CODE = H.C_CODE AND D.RETU_NUM = H.RETU_NUM "
-                               "WHERE H.RETU_DATE = :RETU_DATE AND H.C_CODE = :C_CODE AND H.RETU_NUM = :RETU_NUM"));
+                               "LEFT JOIN OX010MS I ON I.ITEM_CODE = D.ITEM_CODE "
+                               "LEFT JOIN OX060MS W ON W.STRG_CODE = H.STRG_CODE "
+                               "WHERE H.RETU_DATE = :RETU_DATE AND H.C_CODE = :C_CODE AND H.RETU_NUM = :RETU_NUM")
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("RETU_DATE"), date).bind(QStringLiteral("C_CODE"), cCode).bind(QStringLiteral("RETU_NUM"), num);
     q.exec();
-    const QString label = QStringLiteral("[반품 : %1 %2 %3]").arg(date, cCode).arg(num);
+    const QString label = vendorReturnLabel(date, cCode, QString::number(num));
     bool found = false;
     JournalBuilder b;
+    std::vector<double> v;
+    PostingWindow window;
     while (q.next()) {
+        if (!found)
+            window = windowFromRow(q);
         found = true;
         const QString item = q.text(QStringLiteral("ITEM_CODE")).trimmed();
         if (item.isEmpty())
@@ -219,33 +287,58 @@ DocState readVendorReturn(Database& db, const QString& date, const QString& cCod
         const QString strg = q.text(QStringLiteral("STRG_CODE")).trimmed();
         if (strg.isEmpty())
             return refuse(label + QStringLiteral(" 반품창고가 없습니다."));
-        b.add(date, strg, item, Retu, q.number(QStringLiteral("QTY")));
+        const LineCheck check{item, !q.isNull(QStringLiteral("KNOWN_ITEM")), {strg}, {!q.isNull(QStringLiteral("KNOWN_STRG"))},
+                              {{q.value(QStringLiteral("QTY")), &kVendorReturnQty}}};
+        const QString p = check.problem(lineLabel(q.text(QStringLiteral("RETU_SEQ"))), v);
+        if (!p.isEmpty())
+            return refuse(label + QLatin1Char(' ') + p);
+        b.add(date, strg, item, Retu, v[0]);
     }
     if (!found)
         return refuse(label + QStringLiteral(" 반품 자료가 없습니다."));
-    return {{}, b.finish()};
+    return {{}, b.finish(), label, window};
 }
 
 // Opening stock ("1") or stock-taking adjustments ("2") of a day and warehouse.
 DocState readStockTaking(Database& db, const QString& date, const QString& strg, const QString& kind)
 {
-    Query q(db, QStringLiteral("SELECT ITEM_CODE, SILS_QTY, SILS_COST, SILS_AMT FROM OZ020MS "
-                               "WHERE SILS_DATE = :SILS_DATE AND STRG_CODE = :STRG_CODE AND SILS_GUBUN = :SILS_GUBUN"));
+    Query q(db, statementText(QStringLiteral("readStockTaking/") + db.dialect().monthExpr(), [&] {
+                    return QStringLiteral("SELECT Z.ITEM_CODE, Z.SILS_QTY, Z.SILS_COST, Z.SILS_AMT, I.ITEM_CODE AS KNOWN_ITEM, "
+                               "W.STRG_CODE AS KNOWN_STRG, %1 FROM OZ020MS Z "
+                               "LEFT JOIN OX010MS I ON I.ITEM_CODE = Z.ITEM_CODE "
+                               "LEFT JOIN OX060MS W ON W.STRG_CODE = Z.STRG_CODE "
+                               "WHERE Z.SILS_DATE = :SILS_DATE AND Z.STRG_CODE = :STRG_CODE AND Z.SILS_GUBUN = :SILS_GUBUN")
+                        .arg(windowColumns(db));
+                }));
     q.bind(QStringLiteral("SILS_DATE"), date).bind(QStringLiteral("STRG_CODE"), strg).bind(QStringLiteral("SILS_GUBUN"), kind);
     q.exec();
+    const bool opening = kind == QLatin1String("1");
+    const QString label = stockTakingLabel(date, strg, opening);
     JournalBuilder b;
-    while (q.next()) {
+    std::vector<double> v;
+    PostingWindow window;
+    for (bool first = true; q.next(); first = false) {
+        if (first)
+            window = windowFromRow(q);
         const QString item = q.text(QStringLiteral("ITEM_CODE")).trimmed();
-        if (kind == QLatin1String("1")) {
-            b.add(date, strg, item, Over, q.number(QStringLiteral("SILS_QTY")), q.number(QStringLiteral("SILS_AMT")));
+        LineCheck check{item, !q.isNull(QStringLiteral("KNOWN_ITEM")), {strg}, {!q.isNull(QStringLiteral("KNOWN_STRG"))}, {}};
+        if (opening)
+            check.numbers = {{q.value(QStringLiteral("SILS_QTY")), &kOpeningQty}, {q.value(QStringLiteral("SILS_AMT")), &kOpeningAmt}};
+        else
+            check.numbers = {{q.value(QStringLiteral("SILS_COST")), &kAdjustmentQty}};
+        const QString p = check.problem(itemLineLabel(item), v);
+        if (!p.isEmpty())
+            return refuse(label + QLatin1Char(' ') + p);
+        if (opening) {
+            b.add(date, strg, item, Over, v[0], v[1]);
         } else {
             // SILS_COST holds counted minus book: an issue of its negation.
-            const double issue = -q.number(QStringLiteral("SILS_COST"));
+            const double issue = -v[0];
             b.add(date, strg, item, Deli, issue);
             b.add(date, strg, item, Actu, issue);
         }
     }
-    return {{}, b.finish()};
+    return {{}, b.finish(), label, window};
 }
 
 // ---- Journal ------------------------------------------------------------------------
@@ -331,6 +424,11 @@ QString runPosting(Database& db, bool insert, std::vector<DocId> docs, const Rea
             DocState s = read(d);
             if (!s.refusal.isEmpty())
                 return refuse(s.refusal);
+            for (const auto& [key, e] : s.rows) {
+                const QString p = s.window.problem(e.date);
+                if (!p.isEmpty())
+                    return refuse(s.label + QLatin1Char(' ') + p);
+            }
             after[d] = std::move(s.rows);
         }
     }
