@@ -152,7 +152,7 @@ void Database::openSQLite(const QString& path, bool create)
     }
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     con.setDatabaseName(path);
-    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_lockTimeoutMs));
     if (!con.open())
         throw errorOf(con.lastError());
 }
@@ -177,7 +177,6 @@ void Database::applySessionSettings()
         registerSqliteFunctions(raw);
         m_sqliteStatements = std::make_shared<SqliteStatements>(raw);
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("PRAGMA busy_timeout=15000"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -193,6 +192,22 @@ void Database::applySessionSettings()
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
+    applyLockTimeout();
+}
+
+void Database::setLockTimeout(int milliseconds)
+{
+    m_lockTimeoutMs = qMax(1, milliseconds);
+    if (isOpen())
+        applyLockTimeout();
+}
+
+void Database::applyLockTimeout()
+{
+    if (m_dialect.isSQLite())
+        exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_lockTimeoutMs));
+    else
+        exec(QStringLiteral("SET lock_timeout = %1").arg(m_lockTimeoutMs));
 }
 
 void Database::close()
