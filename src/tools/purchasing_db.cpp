@@ -112,6 +112,24 @@ Args parse(const QStringList& argv)
     return a;
 }
 
+QString envOr(const char* name, const QString& fallback)
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+
+int lockTimeoutOf(const Args& a)
+{
+    const QString text = a.options.value(QStringLiteral("lock-timeout"), envOr("PURCHASING_LOCK_TIMEOUT", {}));
+    if (text.isEmpty())
+        return db::Database::kDefaultLockTimeoutMs;
+    const int ms = ParseLockTimeout(text);
+    if (ms < 0)
+        throw std::invalid_argument(
+            QStringLiteral("lock timeout %1 is not a number of seconds above 0 (at most 86400)").arg(text).toStdString());
+    return ms;
+}
+
 // The options each command takes; any other is refused.
 QStringList optionsOf(const QString& command)
 {
@@ -139,12 +157,8 @@ void requireKnownOptions(const Args& a)
         if (!known.contains(it.key()))
             throw std::invalid_argument(
                 QStringLiteral("%1 does not take the option --%2").arg(a.command, it.key()).toStdString());
-}
-
-QString envOr(const char* name, const QString& fallback)
-{
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+    if (known.contains(QStringLiteral("lock-timeout")))
+        lockTimeoutOf(a); // a bad value is refused before anything is done
 }
 
 QString userOf(const Args& a)
@@ -156,18 +170,6 @@ QString passwordOf(const Args& a)
 {
     // Empty lets libpq find the password itself (PGPASSWORD, .pgpass).
     return a.options.value(QStringLiteral("password"));
-}
-
-int lockTimeoutOf(const Args& a)
-{
-    const QString text = a.options.value(QStringLiteral("lock-timeout"), envOr("PURCHASING_LOCK_TIMEOUT", {}));
-    if (text.isEmpty())
-        return db::Database::kDefaultLockTimeoutMs;
-    const int ms = ParseLockTimeout(text);
-    if (ms < 0)
-        throw std::invalid_argument(
-            QStringLiteral("lock timeout %1 is not a number of seconds above 0 (at most 86400)").arg(text).toStdString());
-    return ms;
 }
 
 // Creates a missing PostgreSQL database through the server's maintenance database.

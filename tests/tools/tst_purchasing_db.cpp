@@ -61,10 +61,10 @@ private slots:
 
 void TestPurchasingDb::badArgumentsShowUsage_data()
 {
-    // Every row must be refused before anything is opened or written: the
-    // database named does not exist (opening it would end with status 1),
-    // and @DIR is an empty folder that must stay empty.
-    const QString db = "/nonexistent/purchasing.db";
+    // Every row must be refused before anything is opened or written: @DIR
+    // is an empty folder that must stay empty (opening the database named
+    // in it would end with status 1, init would create it).
+    const QString db = "@DIR/data/purchasing.db";
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("nothing") << QStringList{} << "";
