@@ -1,4 +1,5 @@
 #include "common/Session.h"
+#include "common/DatabaseErrors.h"
 #include "common/Messages.h"
 #include "common/Password.h"
 #include "common/Utility.h"
@@ -50,6 +51,7 @@ bool Connect(const QString& database, const QString& user, const QString& passwo
     if (con.isOpen())
         return true;
     try {
+        con.setLockTimeout(LockTimeoutSetting(gExeDir));
         con.open(database, user, password);
         return true;
     } catch (const db::DbError& e) {

@@ -162,7 +162,7 @@ void Database::openSQLite(const QString& path, bool create)
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_added = true;
     con.setDatabaseName(path);
-    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000")
+    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_lockTimeoutMs)
                           + (m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!con.open())
         throw errorOf(con.lastError());
@@ -175,7 +175,8 @@ void Database::openSQLite(const QString& path, bool create)
         con.close();
         con.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
                             + QStringLiteral("?immutable=1"));
-        con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                                  .arg(m_lockTimeoutMs));
         if (!con.open())
             throw errorOf(con.lastError());
     }
@@ -205,7 +206,6 @@ void Database::applySessionSettings()
         // writes to the file and needs a writable folder.
         if (!m_readOnly)
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("PRAGMA busy_timeout=15000"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -223,6 +223,22 @@ void Database::applySessionSettings()
         if (m_readOnly)
             exec(QStringLiteral("SET default_transaction_read_only TO on"));
     }
+    applyLockTimeout();
+}
+
+void Database::setLockTimeout(int milliseconds)
+{
+    m_lockTimeoutMs = qMax(1, milliseconds);
+    if (isOpen())
+        applyLockTimeout();
+}
+
+void Database::applyLockTimeout()
+{
+    if (m_dialect.isSQLite())
+        exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_lockTimeoutMs));
+    else
+        exec(QStringLiteral("SET lock_timeout = %1").arg(m_lockTimeoutMs));
 }
 
 void Database::close()

@@ -37,6 +37,15 @@ public:
     // writable folder needed); a PostgreSQL session refuses to write.
     void openForReading(const QString& database, const QString& user, const QString& password);
 
+    // How long a statement waits for a lock that another connection holds
+    // (a row on PostgreSQL, the file on SQLite) before it fails with
+    // Failure::LockTimeout. Used at every open; on an open connection it
+    // applies at once (call it outside a transaction: PostgreSQL takes the
+    // change back with a rollback).
+    static constexpr int kDefaultLockTimeoutMs = 10000;
+    void setLockTimeout(int milliseconds);
+    int lockTimeout() const { return m_lockTimeoutMs; }
+
     const QString& databaseName() const { return m_databaseName; }
     const QString& userName() const { return m_user; }
     const Dialect& dialect() const { return m_dialect; }
@@ -70,6 +79,7 @@ private:
     void openSQLite(const QString& path, bool create);
     void openPostgres(const QString& name, const QString& user, const QString& password);
     void applySessionSettings();
+    void applyLockTimeout();
 
     QString m_connectionName;
     QString m_databaseName;
@@ -79,6 +89,7 @@ private:
     bool m_added = false; // a Qt connection of this name was added by open()
     bool m_readOnly = false;
     bool m_openReadOnly = false; // asked for by openForReading(), taken by open()
+    int m_lockTimeoutMs = kDefaultLockTimeoutMs;
     std::shared_ptr<StatementCache> m_statements;
     std::shared_ptr<SqliteStatements> m_sqliteStatements;
 };

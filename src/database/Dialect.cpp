@@ -66,11 +66,36 @@ bool Dialect::isUniqueViolation(const DbError& e) const
 
 bool Dialect::isBusy(const DbError& e) const
 {
-    if (isSQLite())
-        return e.code() == QLatin1String("5") || e.code() == QLatin1String("6")
-            || e.driverText().contains(QLatin1String("database is locked"));
-    return e.code() == QLatin1String("40001") || e.code() == QLatin1String("40P01")
-        || e.code() == QLatin1String("55P03");
+    const Failure f = failureOf(e);
+    return f == Failure::LockTimeout || f == Failure::Deadlock || f == Failure::Serialization;
+}
+
+Failure Dialect::failureOf(const DbError& e) const
+{
+    const QString& code = e.code();
+    if (isSQLite()) {
+        // Result codes, possibly extended (SQLITE_BUSY_SNAPSHOT is 517):
+        // the primary code is the low byte. SQLITE_BUSY is the busy timeout
+        // run out; SQLITE_LOCKED a conflict inside this connection's cache.
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xFF;
+        if ((ok && (primary == 5 || primary == 6)) || e.driverText().contains(QLatin1String("database is locked"))
+            || e.driverText().contains(QLatin1String("database table is locked")))
+            return Failure::LockTimeout;
+        return Failure::Other;
+    }
+    // SQLSTATE: 55P03 lock_not_available (lock_timeout, NOWAIT), 40P01
+    // deadlock_detected, 40001 serialization_failure, 22003
+    // numeric_value_out_of_range.
+    if (code == QLatin1String("55P03"))
+        return Failure::LockTimeout;
+    if (code == QLatin1String("40P01"))
+        return Failure::Deadlock;
+    if (code == QLatin1String("40001"))
+        return Failure::Serialization;
+    if (code == QLatin1String("22003"))
+        return Failure::NumericOverflow;
+    return Failure::Other;
 }
 
 bool Dialect::isTooManyConnections(const DbError& e) const

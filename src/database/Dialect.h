@@ -8,6 +8,16 @@ class DbError;
 
 enum class Engine { SQLite, PostgreSQL };
 
+// What a driver error means for the user, as far as it can be told from
+// the error's code.
+enum class Failure {
+    Other,
+    LockTimeout,   // waited too long for a row or the file another connection holds
+    Deadlock,      // two transactions waited for each other; this one was chosen to end
+    Serialization, // a concurrent change made the transaction impossible to finish
+    NumericOverflow, // a value does not fit its numeric column
+};
+
 // Everything that differs between the two engines, in one place. Statements
 // elsewhere are written in the portable subset and ask this object for the
 // few expressions that are not.
@@ -49,7 +59,10 @@ public:
 
     // Classification of driver errors.
     bool isUniqueViolation(const DbError& e) const;
+    // Lock timeouts, deadlocks and serialization failures: the work may
+    // succeed when tried again.
     bool isBusy(const DbError& e) const;
+    Failure failureOf(const DbError& e) const;
     bool isTooManyConnections(const DbError& e) const;
 
 private:

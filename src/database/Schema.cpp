@@ -49,12 +49,25 @@ bool versionTableExists(Database& db)
     return scalar(db, sql).toInt() > 0;
 }
 
+// No table or view of anyone's: on PostgreSQL in any schema but the
+// server's own (so that another application's tables in a schema of their
+// own count too), leaving out what an installed extension brings.
 bool databaseIsEmpty(Database& db)
 {
     const QString sql = db.dialect().isSQLite()
         ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view')")
-        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+        : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
+                         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                         "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+                         "AND n.nspname <> 'information_schema' AND LEFT(n.nspname, 3) <> 'pg_' "
+                         "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend d "
+                         "WHERE d.classid = CAST('pg_catalog.pg_class' AS regclass) AND d.objid = c.oid AND d.deptype = 'e')");
     return scalar(db, sql).toInt() == 0;
+}
+
+DbError notOurs()
+{
+    return DbError(QStringLiteral("구매 자재 데이터베이스가 아닙니다(스키마 버전 정보가 없습니다)."));
 }
 
 } // namespace
@@ -77,7 +90,7 @@ void requireKnownVersion(Database& db)
         if (databaseIsEmpty(db))
             throw DbError(QStringLiteral("구매 자재 데이터베이스가 아직 만들어지지 않았습니다. "
                                          "purchasing-db init 으로 먼저 만드십시오."));
-        throw DbError(QStringLiteral("구매 자재 데이터베이스가 아닙니다(스키마 버전 정보가 없습니다)."));
+        throw notOurs();
     }
     const int v = installedVersion(db);
     if (v < 1 || v > currentVersion())
@@ -118,6 +131,12 @@ QList<int> upgrade(Database& db)
 {
     QList<int> applied;
     if (!versionTableExists(db)) {
+        // Only an empty database becomes ours: tables of another
+        // application are never mixed with this schema.
+        if (!databaseIsEmpty(db))
+            throw DbError(notOurs().driverText()
+                          + QStringLiteral(" 다른 프로그램의 자료가 있는 데이터베이스에는 만들 수 없습니다. "
+                                           "빈 데이터베이스를 지정하십시오."));
         TransactionGuard tx(db);
         db.exec(QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY, "
                                "APPLIED_AT VARCHAR(19) NOT NULL)"));

@@ -20,8 +20,11 @@ int installedVersion(Database& db);
 // at a version this build knows. Reads only.
 void requireKnownVersion(Database& db);
 
-// Creates the schema or brings it up to currentVersion(), one step at a
-// time, each in its own transaction. Returns the versions applied.
+// Creates the schema in an empty database or brings it up to
+// currentVersion(), one step at a time, each in its own transaction.
+// Returns the versions applied. Refuses (DbError, nothing changed) a
+// database with tables but without the version table: another
+// application's.
 QList<int> upgrade(Database& db);
 
 // The statements of one script, split at the semicolons that end a line.

@@ -1,7 +1,9 @@
 #include "framework/Errors.h"
 
+#include "common/DatabaseErrors.h"
 #include "common/Messages.h"
 #include "common/Utility.h"
+#include "database/Database.h"
 #include "database/DbError.h"
 #include "toolkit/ClientDataSet.h"
 
@@ -12,7 +14,8 @@ QString FailureText(const std::exception_ptr& failure)
     } catch (const EUserExcept& e) {
         return e.message();
     } catch (const db::DbError& e) {
-        return e.driverText();
+        // The client's errors come from its one connection.
+        return DatabaseErrorText(e, db::dbsDB().dialect());
     } catch (const EConvertError& e) {
         return e.text();
     } catch (const EDataSetError& e) {

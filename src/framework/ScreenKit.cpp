@@ -105,9 +105,9 @@ void TfrmZOI010::DeleteRows(const QString& sql, const QVariantHash& params, TCli
         db::TransactionGuard tx(db::dbsDB());
         db::Query(db::dbsDB(), sql).bindAll(params).exec();
         tx.commit();
-    } catch (const db::DbError& e) {
+    } catch (const db::DbError&) {
         // The guard has rolled back by now.
-        ShowErrorMsg(e.driverText());
+        ShowErrorMsg(FailureText(std::current_exception()));
         Abort();
     }
     if (list) {

@@ -3,6 +3,7 @@
 // database procedures, runs day and month closings and checks the stock
 // ledger against the documents.
 
+#include "common/DatabaseErrors.h"
 #include "common/Password.h"
 #include "common/Utility.h"
 #include "database/Database.h"
@@ -15,10 +16,19 @@
 #include "database/procedures/Procedures.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -38,15 +48,20 @@ const char* const kUsage =
     "Usage:\n"
     "  purchasing-db init DB [--user U] [--password P]\n"
     "      Create the schema in DB, or upgrade it to the current version.\n"
+    "      DB must be empty or a purchasing database; a new SQLite file is\n"
+    "      readable by its owner only.\n"
     "  purchasing-db demo DB [--scale N] [--user U] [--password P]\n"
     "      Load the demonstration data into DB (whose schema is current).\n"
     "      With --scale N, build a benchmark database instead: N times 5,000\n"
     "      items, 40 warehouses, 400 vendors and a year of documents (about\n"
     "      N million document lines), posted through the procedures; N may\n"
     "      be a fraction (0.05).\n"
-    "  purchasing-db password --user U --password P [--dir D]\n"
-    "      Write D/KXUpdate.ini (default: the current folder) with the\n"
-    "      scrambled password of database user U.\n"
+    "  purchasing-db password --user U [--password P] [--dir D]\n"
+    "      Write D/KXUpdate.ini (default: the current folder), readable by\n"
+    "      its owner only, with the scrambled password of database user U.\n"
+    "      The password is --password P (other users see it in the process\n"
+    "      list), else $PURCHASING_DB_PASSWORD, else one line read from\n"
+    "      standard input (asked for without echo on a terminal).\n"
     "  purchasing-db call DB PROC [NAME=VALUE ...] [--user U] [--password P]\n"
     "      Call the database procedure PROC with the inputs given and print\n"
     "      its outputs as NAME=VALUE; committed only when it succeeds.\n"
@@ -64,7 +79,10 @@ const char* const kUsage =
     "\n"
     "DB is a SQLite file (a path containing '/' or ending in .db) or a\n"
     "PostgreSQL service or database name; PostgreSQL connections take the\n"
-    "usual PG* environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, ...).\n";
+    "usual PG* environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, ...).\n"
+    "Every command with a DB also takes --lock-timeout S: the seconds a\n"
+    "statement waits for data another user has locked before it gives up\n"
+    "(default $PURCHASING_LOCK_TIMEOUT, else 10).\n";
 
 struct Args {
     QString command;
@@ -83,6 +101,10 @@ Args parse(const QStringList& argv)
                 a.error = QStringLiteral("option %1 needs a value").arg(s);
                 return a;
             }
+            if (a.options.contains(s.mid(2))) {
+                a.error = QStringLiteral("option %1 given twice").arg(s);
+                return a;
+            }
             a.options.insert(s.mid(2), argv.at(++i));
         } else if (a.command.isEmpty()) {
             a.command = s;
@@ -97,6 +119,49 @@ QString envOr(const char* name, const QString& fallback)
 {
     const QByteArray v = qgetenv(name);
     return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+
+int lockTimeoutOf(const Args& a)
+{
+    const QString text = a.options.value(QStringLiteral("lock-timeout"), envOr("PURCHASING_LOCK_TIMEOUT", {}));
+    if (text.isEmpty())
+        return db::Database::kDefaultLockTimeoutMs;
+    const int ms = ParseLockTimeout(text);
+    if (ms < 0)
+        throw std::invalid_argument(
+            QStringLiteral("lock timeout %1 is not a number of seconds above 0 (at most 86400)").arg(text).toStdString());
+    return ms;
+}
+
+// The options each command takes; any other is refused.
+QStringList optionsOf(const QString& command)
+{
+    const QStringList connection = {QStringLiteral("user"), QStringLiteral("password"),
+                                    QStringLiteral("lock-timeout")};
+    if (command == QLatin1String("password"))
+        return {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("dir")};
+    if (command == QLatin1String("demo"))
+        return connection + QStringList{QStringLiteral("scale")};
+    if (command == QLatin1String("close-month"))
+        return connection + QStringList{QStringLiteral("emp")};
+    return connection;
+}
+
+void requireKnownOptions(const Args& a)
+{
+    static const QStringList commands = {
+        QStringLiteral("init"),      QStringLiteral("demo"),      QStringLiteral("password"),
+        QStringLiteral("call"),      QStringLiteral("check"),     QStringLiteral("close-day"),
+        QStringLiteral("close-month"), QStringLiteral("roll-forward")};
+    if (!commands.contains(a.command))
+        return; // refused as an unknown command
+    const QStringList known = optionsOf(a.command);
+    for (auto it = a.options.cbegin(); it != a.options.cend(); ++it)
+        if (!known.contains(it.key()))
+            throw std::invalid_argument(
+                QStringLiteral("%1 does not take the option --%2").arg(a.command, it.key()).toStdString());
+    if (known.contains(QStringLiteral("lock-timeout")))
+        lockTimeoutOf(a); // a bad value is refused before anything is done
 }
 
 QString userOf(const Args& a)
@@ -134,14 +199,30 @@ void openForInit(db::Database& con, const QString& name, const QString& user, co
     }
 }
 
+void openExisting(db::Database& con, const Args& a)
+{
+    con.setLockTimeout(lockTimeoutOf(a));
+    con.open(a.positional.first(), userOf(a), passwordOf(a));
+}
+
 int runInit(const Args& a)
 {
     if (a.positional.size() != 1)
         throw std::invalid_argument("init needs exactly one database");
     const QString name = a.positional.first();
-    if (db::engineForDatabaseName(name) == db::Engine::SQLite)
+    if (db::engineForDatabaseName(name) == db::Engine::SQLite) {
         QDir().mkpath(QFileInfo(name).absolutePath());
+        // The file holds every document and the password-free data of the
+        // site: only its owner reads it (SQLite gives its -wal and -shm
+        // files the same permissions).
+        if (!QFileInfo::exists(name)) {
+            QFile f(name);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                throw std::runtime_error(QStringLiteral("cannot create %1: %2").arg(name, f.errorString()).toStdString());
+        }
+    }
     db::Database con(QStringLiteral("tool"));
+    con.setLockTimeout(lockTimeoutOf(a));
     openForInit(con, name, userOf(a), passwordOf(a));
     const QList<int> applied = db::schema::upgrade(con);
     if (applied.isEmpty())
@@ -164,7 +245,7 @@ int runDemo(const Args& a)
             throw std::invalid_argument("--scale needs a number above 0 and at most 10");
     }
     db::Database con(QStringLiteral("tool"));
-    con.open(a.positional.first(), userOf(a), passwordOf(a));
+    openExisting(con, a);
     if (!scaled) {
         db::loadDemoData(con);
         out() << a.positional.first() << ": demo data loaded" << Qt::endl;
@@ -178,29 +259,77 @@ int runDemo(const Args& a)
     return 0;
 }
 
+// One line of standard input; on a terminal asked for without echo.
+QString readPasswordLine(const QString& user)
+{
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (terminal) {
+        err() << "Password of " << user << ": " << Qt::flush;
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err() << Qt::endl;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+}
+
+// --password (seen by every user in the process list), else the
+// environment, else standard input.
+QString passwordToScramble(const Args& a)
+{
+    if (a.options.contains(QStringLiteral("password")))
+        return a.options.value(QStringLiteral("password"));
+    const QString fromEnv = envOr("PURCHASING_DB_PASSWORD", {});
+    const QString password = fromEnv.isEmpty() ? readPasswordLine(a.options.value(QStringLiteral("user"))) : fromEnv;
+    if (password.isEmpty())
+        throw std::invalid_argument("password: no password given (--password, $PURCHASING_DB_PASSWORD or a line "
+                                    "on standard input)");
+    return password;
+}
+
+// Writes PASS into KXUpdate.ini, kept readable by its owner only: the file
+// is made (or narrowed) to 0600 before the password goes in, and QSettings
+// keeps the permissions of the file it replaces.
+void writeScrambledPassword(const QString& path, const QString& scrambled)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(path)) {
+        if (!QFile::setPermissions(path, ownerOnly))
+            throw std::runtime_error(QStringLiteral("cannot restrict %1 to its owner").arg(path).toStdString());
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            throw std::runtime_error(QStringLiteral("cannot create %1: %2").arg(path, f.errorString()).toStdString());
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("PROGRAM/PASS"), scrambled);
+    ini.sync();
+    if (ini.status() != QSettings::NoError || !QFile::setPermissions(path, ownerOnly))
+        throw std::runtime_error("could not write KXUpdate.ini");
+}
+
 int runPassword(const Args& a)
 {
-    if (!a.positional.isEmpty() || !a.options.contains(QStringLiteral("user"))
-        || !a.options.contains(QStringLiteral("password")))
-        throw std::invalid_argument("password needs --user and --password");
+    if (!a.positional.isEmpty() || !a.options.contains(QStringLiteral("user")))
+        throw std::invalid_argument("password needs --user");
     const QString dir = a.options.value(QStringLiteral("dir"), QDir::currentPath());
     if (!QFileInfo(dir).isDir())
         throw std::invalid_argument("--dir is not a folder");
+    const QString password = passwordToScramble(a);
     const PasswordScrambler s = PasswordScrambler::fromSettings(dir);
-    const QString scrambled = EncodeIniPassword(a.options.value(QStringLiteral("password")), s.startKey, s);
-    QSettings ini(QDir(dir).filePath(QStringLiteral("KXUpdate.ini")), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("PROGRAM/PASS"), scrambled);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        throw std::runtime_error("could not write KXUpdate.ini");
-    out() << "Wrote the password of " << a.options.value(QStringLiteral("user")) << " to "
-          << QDir(dir).filePath(QStringLiteral("KXUpdate.ini")) << Qt::endl;
+    const QString path = QDir(dir).filePath(QStringLiteral("KXUpdate.ini"));
+    writeScrambledPassword(path, EncodeIniPassword(password, s.startKey, s));
+    out() << "Wrote the password of " << a.options.value(QStringLiteral("user")) << " to " << path << Qt::endl;
     return 0;
-}
-
-void openExisting(db::Database& con, const Args& a)
-{
-    con.open(a.positional.first(), userOf(a), passwordOf(a));
 }
 
 // Runs `body` in a transaction that is committed only when it answers true.
@@ -223,12 +352,20 @@ int runCall(const Args& a)
         throw std::invalid_argument(QStringLiteral("unknown procedure %1 (known: %2)")
                                         .arg(proc, db::procedures::names().join(QLatin1String(", ")))
                                         .toStdString());
+    const QStringList known = db::procedures::inputNames(proc);
     QVariantHash inputs;
     for (const QString& arg : a.positional.mid(2)) {
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw std::invalid_argument(QStringLiteral("input %1 is not NAME=VALUE").arg(arg).toStdString());
-        inputs.insert(arg.left(eq), arg.mid(eq + 1));
+        const QString name = arg.left(eq).trimmed().toUpper();
+        if (!known.contains(name))
+            throw std::invalid_argument(QStringLiteral("%1 has no input %2 (inputs: %3)")
+                                            .arg(proc, arg.left(eq), known.join(QLatin1String(", ")))
+                                            .toStdString());
+        if (inputs.contains(name))
+            throw std::invalid_argument(QStringLiteral("input %1 given twice").arg(name).toStdString());
+        inputs.insert(name, arg.mid(eq + 1));
     }
     db::Database con(QStringLiteral("tool"));
     openExisting(con, a);
@@ -252,6 +389,7 @@ int runCheck(const Args& a)
     if (a.positional.size() != 1)
         throw std::invalid_argument("check needs exactly one database");
     db::Database con(QStringLiteral("tool"));
+    con.setLockTimeout(lockTimeoutOf(a));
     con.openForReading(a.positional.first(), userOf(a), passwordOf(a));
     // Every part of the check reads the same snapshot, so that postings
     // committed meanwhile show nowhere instead of half.
@@ -287,7 +425,12 @@ int runCloseDay(const Args& a)
 {
     if (a.positional.size() != 2)
         throw std::invalid_argument("close-day needs a database and a day YYYY-MM-DD");
-    const QString day = a.positional.at(1);
+    const QString day = a.positional.at(1).trimmed();
+    // The month is taken from the day: a text that is not a day is refused
+    // as typed, before any month is made of it.
+    if (day.size() != 10 || !QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid())
+        throw std::invalid_argument(
+            QStringLiteral("close-day: '%1' is not a day YYYY-MM-DD").arg(a.positional.at(1)).toStdString());
     db::Database con(QStringLiteral("tool"));
     openExisting(con, a);
     // As the day closing screen does: the month first, then the day, in one
@@ -330,11 +473,26 @@ int runRollForward(const Args& a)
     return 0;
 }
 
+QtMessageHandler g_defaultHandler = nullptr;
+
+// After a failed statement in a PostgreSQL transaction the driver cannot
+// free the statement until the rollback, and says so on standard error
+// ("Unable to free statement: ... current transaction is aborted"). The
+// failure itself is reported in plain words; the session's end frees the
+// statement.
+void quietDriverNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Unable to free statement:")))
+        return;
+    g_defaultHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    g_defaultHandler = qInstallMessageHandler(quietDriverNoise);
     const Args a = parse(app.arguments());
     if (!a.error.isEmpty() || a.command.isEmpty() || a.command == QLatin1String("help")
         || a.command == QLatin1String("--help")) {
@@ -344,6 +502,7 @@ int main(int argc, char** argv)
         return a.command == QLatin1String("help") ? 0 : 2;
     }
     try {
+        requireKnownOptions(a);
         if (a.command == QLatin1String("init"))
             return runInit(a);
         if (a.command == QLatin1String("demo"))
@@ -366,7 +525,10 @@ int main(int argc, char** argv)
         err() << "purchasing-db: " << e.what() << "\n" << kUsage;
         return 2;
     } catch (const db::DbError& e) {
-        err() << "purchasing-db: " << e.driverText() << Qt::endl;
+        // Lock waits, deadlocks and overflows in words that say what to do.
+        const db::Dialect dialect(db::engineForDatabaseName(a.positional.value(0)));
+        err() << "purchasing-db: " << DatabaseErrorText(e, dialect).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+              << Qt::endl;
         return 1;
     } catch (const EConvertError& e) {
         err() << "purchasing-db: " << e.text() << Qt::endl;

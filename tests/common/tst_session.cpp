@@ -1,10 +1,13 @@
 #include "RecordingMessages.h"
 #include "TestDatabase.h"
 
+#include "common/DatabaseErrors.h"
 #include "common/Password.h"
 #include "common/Session.h"
 #include "common/Utility.h"
+#include "database/Database.h"
 #include "database/DbError.h"
+#include "database/Query.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,6 +41,8 @@ private slots:
     void passwordRule();
     void connectOpensAndReportsFailures();
     void connectionLimitGivesTooManyUsers();
+    void connectTakesTheLockTimeoutSetting_data();
+    void connectTakesTheLockTimeoutSetting();
 };
 
 void TestSession::failureText_data()
@@ -137,6 +142,42 @@ void TestSession::connectionLimitGivesTooManyUsers()
     QVERIFY(!Connect(t.name(), "purch_limited", "purch_limited"));
     t.db().exec("DROP ROLE purch_limited");
     QCOMPARE(messages.errors, QStringList{kTooMany});
+}
+
+void TestSession::connectTakesTheLockTimeoutSetting_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("no file") << QByteArray() << 10000;
+    QTest::newRow("seconds") << QByteArray("[DATABASE]\nLOCK_TIMEOUT=3\n") << 3000;
+    QTest::newRow("fraction") << QByteArray("[DATABASE]\nLOCK_TIMEOUT=0.25\n") << 250;
+    QTest::newRow("not a number") << QByteArray("[DATABASE]\nLOCK_TIMEOUT=soon\n") << 10000;
+    QTest::newRow("zero") << QByteArray("[DATABASE]\nLOCK_TIMEOUT=0\n") << 10000;
+}
+
+// LOCK_TIMEOUT of purchasing.ini reaches the server session (lock_timeout
+// on PostgreSQL, the busy timeout on SQLite).
+void TestSession::connectTakesTheLockTimeoutSetting()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, milliseconds);
+    QTemporaryDir dir;
+    if (!ini.isEmpty()) {
+        QFile f(dir.filePath("purchasing.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    gExeDir = WithTrailingSeparator(dir.path());
+    QCOMPARE(LockTimeoutSetting(dir.path()), milliseconds);
+
+    TestDatabase t;
+    Disconnect();
+    QVERIFY(Connect(t.name(), t.user(), t.password()));
+    const QString shown = usingPostgres()
+        ? db::scalar(db::dbsDB(), "SELECT CAST(EXTRACT(EPOCH FROM CAST(current_setting('lock_timeout') AS INTERVAL)) * 1000 AS INTEGER)").toString()
+        : db::scalar(db::dbsDB(), "PRAGMA busy_timeout").toString();
+    Disconnect();
+    QCOMPARE(shown, QString::number(milliseconds));
 }
 
 QTEST_MAIN(TestSession)

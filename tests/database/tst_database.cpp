@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "common/DatabaseErrors.h"
 #include "database/BulkStatement.h"
 #include "database/Database.h"
 #include "database/DbError.h"
@@ -43,6 +44,10 @@ private slots:
     void sqliteRefusesForeignFile();
     void refusesUnknownSchemaVersion();
     void postgresWrongPasswordIsAnError();
+    void driverErrorsAreClassified_data();
+    void driverErrorsAreClassified();
+    void postgresErrorsCarryTheirState();
+    void lockTimeoutReachesTheSession();
 };
 
 void TestDatabaseSession::engineFromName_data()
@@ -499,6 +504,7 @@ void TestDatabaseSession::refusesUnknownSchemaVersion()
     QVERIFY_THROWS_EXCEPTION(db::DbError, con.open(t.name(), t.user(), t.password()));
 
     // A version from a newer build is refused; the known one opens.
+    t.db().exec("DROP TABLE OTHER_APP");
     db::schema::upgrade(t.db());
     con.open(t.name(), t.user(), t.password());
     QVERIFY(con.isOpen());
@@ -529,6 +535,115 @@ void TestDatabaseSession::postgresWrongPasswordIsAnError()
         QVERIFY(!e.driverText().isEmpty());
     }
     t.db().exec("DROP ROLE purch_wrongpw");
+}
+
+void TestDatabaseSession::driverErrorsAreClassified_data()
+{
+    QTest::addColumn<bool>("sqlite");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("message"); // the start of what the user reads
+    const QString retry = "다른 사용자가 같은 자료를 처리하고 있어";
+    QTest::newRow("pg lock timeout") << false << "55P03" << "canceling statement due to lock timeout"
+                                     << int(db::Failure::LockTimeout) << retry;
+    QTest::newRow("pg deadlock") << false << "40P01" << "deadlock detected" << int(db::Failure::Deadlock)
+                                 << "다른 사용자의 작업과 서로 맞물려";
+    QTest::newRow("pg serialization") << false << "40001" << "could not serialize access"
+                                      << int(db::Failure::Serialization) << "다른 사용자가 같은 자료를 동시에";
+    QTest::newRow("pg overflow") << false << "22003" << "Unable to free statement: numeric field overflow"
+                                 << int(db::Failure::NumericOverflow) << "입력한 값이 너무 커서";
+    QTest::newRow("pg unique") << false << "23505" << "duplicate key" << int(db::Failure::Other) << "duplicate key";
+    QTest::newRow("sqlite busy") << true << "5" << "database is locked" << int(db::Failure::LockTimeout) << retry;
+    QTest::newRow("sqlite busy snapshot") << true << "517" << "database is locked" << int(db::Failure::LockTimeout)
+                                          << retry;
+    QTest::newRow("sqlite locked") << true << "6" << "database table is locked" << int(db::Failure::LockTimeout)
+                                   << retry;
+    QTest::newRow("sqlite text only") << true << "" << "database is locked Unable to fetch row"
+                                      << int(db::Failure::LockTimeout) << retry;
+    QTest::newRow("sqlite constraint") << true << "2067" << "UNIQUE constraint failed" << int(db::Failure::Other)
+                                       << "UNIQUE constraint failed";
+    // A state of one engine means nothing on the other.
+    QTest::newRow("pg state on sqlite") << true << "55P03" << "x" << int(db::Failure::Other) << "x";
+    QTest::newRow("sqlite code on pg") << false << "5" << "y" << int(db::Failure::Other) << "y";
+}
+
+void TestDatabaseSession::driverErrorsAreClassified()
+{
+    QFETCH(bool, sqlite);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    QFETCH(int, failure);
+    QFETCH(QString, message);
+    const db::Dialect dialect(sqlite ? db::Engine::SQLite : db::Engine::PostgreSQL);
+    const db::DbError e(text, code);
+    QCOMPARE(int(dialect.failureOf(e)), failure);
+    QCOMPARE(dialect.isBusy(e), failure != int(db::Failure::Other) && failure != int(db::Failure::NumericOverflow));
+    QVERIFY2(DatabaseErrorText(e, dialect).startsWith(message), qPrintable(DatabaseErrorText(e, dialect)));
+    if (failure != int(db::Failure::Other))
+        QVERIFY(DatabaseErrorText(e, dialect).contains("시도하십시오") || DatabaseErrorText(e, dialect).contains("입력하십시오"));
+}
+
+// The errors the server really raises carry the states classified above.
+void TestDatabaseSession::postgresErrorsCarryTheirState()
+{
+    if (!usingPostgres())
+        QSKIP("PostgreSQL only");
+    TestDatabase t;
+    db::Database& d = t.db();
+    d.exec("CREATE TABLE T_FIG (ID INTEGER PRIMARY KEY, QTY NUMERIC(5,2))");
+    d.exec("INSERT INTO T_FIG VALUES (1, 1)");
+    auto failureOf = [&](db::Database& con, const QString& sql, const QVariantHash& params = {}) {
+        try {
+            db::Query(con, sql).bindAll(params).exec();
+        } catch (const db::DbError& e) {
+            return con.dialect().failureOf(e);
+        }
+        return db::Failure::Other;
+    };
+    // A value too large for NUMERIC(5,2), in and out of a transaction.
+    QCOMPARE(failureOf(d, "UPDATE T_FIG SET QTY = :Q WHERE ID = 1", {{"Q", 123456.0}}), db::Failure::NumericOverflow);
+    {
+        db::TransactionGuard tx(d);
+        QCOMPARE(failureOf(d, "INSERT INTO T_FIG VALUES (2, :Q)", {{"Q", 1e30}}), db::Failure::NumericOverflow);
+    }
+
+    auto other = t.openAnother("other");
+    // A row another connection locks, with a lock timeout on this one.
+    d.setLockTimeout(200);
+    {
+        db::TransactionGuard hold(*other);
+        other->exec("SELECT QTY FROM T_FIG WHERE ID = 1 FOR UPDATE");
+        db::TransactionGuard tx(d);
+        QCOMPARE(failureOf(d, "UPDATE T_FIG SET QTY = 2 WHERE ID = 1"), db::Failure::LockTimeout);
+    }
+    // A row changed by another after this snapshot was taken.
+    {
+        db::TransactionGuard tx(d);
+        d.exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+        QCOMPARE(db::scalar(d, "SELECT QTY FROM T_FIG WHERE ID = 1").toDouble(), 1.0);
+        other->exec("UPDATE T_FIG SET QTY = 3 WHERE ID = 1");
+        QCOMPARE(failureOf(d, "UPDATE T_FIG SET QTY = 4 WHERE ID = 1"), db::Failure::Serialization);
+    }
+    QCOMPARE(db::scalar(d, "SELECT QTY FROM T_FIG WHERE ID = 1").toDouble(), 3.0);
+}
+
+// The lock timeout is set on the server session at open and when changed.
+void TestDatabaseSession::lockTimeoutReachesTheSession()
+{
+    TestDatabase t;
+    auto shown = [&](db::Database& con) {
+        return usingPostgres() ? db::scalar(con, "SELECT current_setting('lock_timeout')").toString()
+                               : db::scalar(con, "PRAGMA busy_timeout").toString() + "ms";
+    };
+    auto con = t.openAnother("timeout");
+    QCOMPARE(con->lockTimeout(), db::Database::kDefaultLockTimeoutMs);
+    QCOMPARE(shown(*con), usingPostgres() ? QString("10s") : QString("10000ms"));
+    con->setLockTimeout(1500);
+    QCOMPARE(shown(*con), QString("1500ms"));
+    con->close();
+    con->open(t.name(), t.user(), t.password());
+    QCOMPARE(shown(*con), QString("1500ms"));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseSession)

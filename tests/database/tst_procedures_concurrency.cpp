@@ -4,6 +4,7 @@
 
 #include "tst_procedures_fixture.h"
 
+#include "common/DatabaseErrors.h"
 #include "database/DbError.h"
 
 #include <QMutex>
@@ -53,6 +54,7 @@ private slots:
     void concurrentPostingsKeepEveryUpdate();
     void sameDocumentPostedTwiceAtOnce();
     void parallelNumbersAreDistinct();
+    void heldLockEndsPostingWithMessage();
 };
 
 // Two connections post to the same warehouse and item many times, one of
@@ -121,6 +123,47 @@ void TestProcedureConcurrency::parallelNumbersAreDistinct()
     numbers.sort();
     QCOMPARE(numbers.first(), QString("DE20240500001"));
     QCOMPARE(numbers.last(), QString("DE20240500200"));
+}
+
+// Another connection holds the ledger row the posting needs (on SQLite,
+// whose locks cover the file, a write transaction): the posting gives up
+// after the lock timeout with a message that says to try again, and
+// leaves the ledger as it was.
+void TestProcedureConcurrency::heldLockEndsPostingWithMessage()
+{
+    TestDatabase t;
+    receipt(t.db(), "IN1", "310", "2024-03-05", {{A, 3, 30}});
+    QCOMPARE(put(t.db(), "IN1"), QString("Y"));
+    receipt(t.db(), "IN2", "310", "2024-03-06", {{A, 2, 20}});
+    const QStringList before = snapshot(t.db());
+
+    auto holder = t.openAnother("holder");
+    {
+        db::TransactionGuard hold(*holder);
+        if (usingPostgres())
+            exec(*holder, "SELECT STOC_QTY FROM OZ010MS WHERE STOC_YYMM = '202403' AND STRG_CODE = '310' "
+                          "AND ITEM_CODE = :I FOR UPDATE",
+                 {{"I", A}});
+        t.db().setLockTimeout(300);
+        try {
+            put(t.db(), "IN2");
+            QFAIL("the posting must not pass a held lock");
+        } catch (const db::DbError& e) {
+            QCOMPARE(t.db().dialect().failureOf(e), db::Failure::LockTimeout);
+            QCOMPARE(DatabaseErrorText(e, t.db().dialect()),
+                     QString("다른 사용자가 같은 자료를 처리하고 있어 기다리다가 중단했습니다. "
+                             "저장된 내용은 없습니다.\r잠시 후 다시 시도하십시오."));
+        }
+        QVERIFY(!t.db().inTransaction());
+    }
+    QCOMPARE(snapshot(t.db()), before);
+    QCOMPARE(ledger(t.db(), "202403", "310", A), "CURR_PUT_QTY=3 STOC_QTY=3");
+
+    // Once the lock is gone the same posting goes through.
+    t.db().setLockTimeout(db::Database::kDefaultLockTimeoutMs);
+    QCOMPARE(put(t.db(), "IN2"), QString("Y"));
+    QCOMPARE(ledger(t.db(), "202403", "310", A), "CURR_PUT_QTY=5 STOC_QTY=5");
+    QCOMPARE(differences(t.db()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProcedureConcurrency)

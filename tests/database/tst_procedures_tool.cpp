@@ -52,6 +52,7 @@ private slots:
     void checkLeavesSqliteFileAsItIs();
     void closesDaysAndMonths();
     void rollsForward();
+    void callGivesUpBehindAHeldLock();
 };
 
 void TestProcedureTool::callPrintsOutputs_data()
@@ -217,6 +218,37 @@ void TestProcedureTool::rollsForward()
     QVERIFY(r.out.contains("already carried forward"));
     r = tool(t, {"roll-forward", "2024-05"});
     QCOMPARE(r.exitCode, 1);
+}
+
+// The tool's connection waits --lock-timeout seconds for a ledger row (on
+// SQLite the file) that another connection holds, then stops with a
+// message that says to try again; nothing is posted.
+void TestProcedureTool::callGivesUpBehindAHeldLock()
+{
+    TestDatabase t;
+    receipt(t.db(), "IN1", "310", "2024-03-05", {{A, 3, 30}});
+    QCOMPARE(put(t.db(), "IN1"), QString("Y"));
+    receipt(t.db(), "IN2", "310", "2024-03-06", {{A, 2, 20}});
+    const QStringList before = snapshot(t.db());
+    Run r;
+    {
+        db::TransactionGuard hold(t.db());
+        if (usingPostgres())
+            exec(t.db(), "SELECT STOC_QTY FROM OZ010MS WHERE STOC_YYMM = '202403' AND STRG_CODE = '310' "
+                         "AND ITEM_CODE = :I FOR UPDATE",
+                 {{"I", A}});
+        r = tool(t, {"call", "PR_O_DATE_STOCK_PUT_UPDATE", "I_PUT_NO=IN2", "I_FLAG=INS", "--lock-timeout", "0.3"});
+    }
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QString("purchasing-db: 다른 사용자가 같은 자료를 처리하고 있어 기다리다가 중단했습니다. "
+                            "저장된 내용은 없습니다.\n잠시 후 다시 시도하십시오.\n"));
+    QCOMPARE(snapshot(t.db()), before);
+    // Tried again once the lock is gone, it posts.
+    r = tool(t, {"call", "PR_O_DATE_STOCK_PUT_UPDATE", "I_PUT_NO=IN2", "I_FLAG=INS"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(ledger(t.db(), "202403", "310", A), "CURR_PUT_QTY=5 STOC_QTY=5");
+    QCOMPARE(differences(t.db()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProcedureTool)

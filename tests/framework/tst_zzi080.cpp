@@ -121,6 +121,7 @@ private slots:
     void emptyNewRowDisappears();
     void arrowKeysMoveBetweenCells();
     void failingRowRollsBackAndKeepsChanges();
+    void lockWaitAndOverflowSayWhatToDo();
     void procedureIsCalledByName();
     void saveJoinsRunningTransaction();
     void titleClicksSortAscendingFirst();
@@ -516,6 +517,45 @@ void TestZZI080::failingRowRollsBackAndKeepsChanges()
     QCOMPARE(dbText("SELECT NAME FROM TST080MS WHERE CODE = 'A01'"), QString("백미"));
     QCOMPARE(dbText("SELECT NAME FROM TST080MS WHERE CODE = 'C01'"), QString("중복 품목"));
     QCOMPARE(w.StatusMsg(), QString("자료를 저장했습니다."));
+}
+
+// A row another user holds ends the save after the lock timeout, and a
+// figure too large for its column is refused, each with a message that
+// says what to do instead of the driver's text; nothing is written and
+// what the user typed stays.
+void TestZZI080::lockWaitAndOverflowSayWhatToDo()
+{
+    TfrmTST080& w = *m_w;
+    search();
+    type(NAME, 0, "백미");
+    leaveTo(1);
+    {
+        auto holder = m_t->openAnother("holder");
+        db::TransactionGuard hold(*holder);
+        if (usingPostgres())
+            holder->exec("SELECT NAME FROM TST080MS WHERE CODE = 'A01' FOR UPDATE");
+        db::dbsDB().setLockTimeout(300);
+        save();
+    }
+    db::dbsDB().setLockTimeout(db::Database::kDefaultLockTimeoutMs);
+    QCOMPARE(m_messages->errors.size(), 1);
+    QVERIFY2(m_messages->errors[0].endsWith("다른 사용자가 같은 자료를 처리하고 있어 기다리다가 중단했습니다. "
+                                            "저장된 내용은 없습니다.\r잠시 후 다시 시도하십시오."),
+             qPrintable(m_messages->errors[0]));
+    QCOMPARE(dbText("SELECT NAME FROM TST080MS WHERE CODE = 'A01'"), QString("쌀 (20kg)"));
+    QCOMPARE(w.rgrGrid->Cells(NAME, 0), QString("백미"));
+    QVERIFY(w.Changed());
+
+    if (!usingPostgres())
+        return; // SQLite keeps any figure
+    type(QTY, 0, "12345678901234");
+    leaveTo(1);
+    save();
+    QCOMPARE(m_messages->errors.size(), 2);
+    QVERIFY2(m_messages->errors[1].endsWith("입력한 값이 너무 커서 저장할 수 없습니다. 저장된 내용은 없습니다.\r"
+                                            "수량과 금액을 확인하고 다시 입력하십시오."),
+             qPrintable(m_messages->errors[1]));
+    QCOMPARE(dbText("SELECT NAME FROM TST080MS WHERE CODE = 'A01'"), QString("쌀 (20kg)"));
 }
 
 void TestZZI080::procedureIsCalledByName()

@@ -5,7 +5,11 @@
 #include "database/Database.h"
 #include "database/Query.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,13 +23,24 @@ struct Result {
     QString err;
 };
 
-Result tool(const QStringList& args)
+Result tool(const QStringList& args, const QByteArray& input = {},
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(PURCHASING_DB_EXE, args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
 }
 
 } // namespace
@@ -37,25 +52,62 @@ private slots:
     void badArgumentsShowUsage_data();
     void badArgumentsShowUsage();
     void passwordRoundTrip();
+    void passwordSources_data();
+    void passwordSources();
     void initAndDemoGiveTheAdministratorEveryProgram();
+    void initRefusesAnotherApplicationsDatabase();
+    void newSqliteDatabaseIsOwnerOnly();
 };
 
 void TestPurchasingDb::badArgumentsShowUsage_data()
 {
+    // Every row must be refused before anything is opened or written: @DIR
+    // is an empty folder that must stay empty (opening the database named
+    // in it would end with status 1, init would create it).
+    const QString db = "@DIR/data/purchasing.db";
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("nothing") << QStringList{};
-    QTest::newRow("unknown command") << QStringList{"frobnicate"};
-    QTest::newRow("init without database") << QStringList{"init"};
-    QTest::newRow("password without user") << QStringList{"password", "--password", "x"};
-    QTest::newRow("option without value") << QStringList{"password", "--user"};
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("nothing") << QStringList{} << "";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "";
+    QTest::newRow("init without database") << QStringList{"init"} << "";
+    QTest::newRow("password without user") << QStringList{"password", "--password", "x"} << "";
+    QTest::newRow("option without value") << QStringList{"password", "--user"} << "";
+    QTest::newRow("option given twice") << QStringList{"check", db, "--user", "a", "--user", "b"} << "--user";
+    QTest::newRow("init --foo") << QStringList{"init", db, "--foo", "bar"} << "--foo";
+    QTest::newRow("demo --foo") << QStringList{"demo", db, "--foo", "bar"} << "--foo";
+    QTest::newRow("password --foo")
+        << QStringList{"password", "--user", "u", "--password", "p", "--dir", "@DIR", "--foo", "bar"} << "--foo";
+    QTest::newRow("password --scale")
+        << QStringList{"password", "--user", "u", "--password", "p", "--dir", "@DIR", "--scale", "1"} << "--scale";
+    QTest::newRow("call --foo") << QStringList{"call", db, "PR_GETADMINNO", "I_GUBUN=DE", "--foo", "bar"} << "--foo";
+    QTest::newRow("check --foo") << QStringList{"check", db, "--foo", "bar"} << "--foo";
+    QTest::newRow("check --emp") << QStringList{"check", db, "--emp", "E1"} << "--emp";
+    QTest::newRow("close-day --foo") << QStringList{"close-day", db, "2024-03-05", "--foo", "bar"} << "--foo";
+    QTest::newRow("close-month --foo") << QStringList{"close-month", db, "202403", "--foo", "bar"} << "--foo";
+    QTest::newRow("roll-forward --foo") << QStringList{"roll-forward", db, "--foo", "bar"} << "--foo";
+    QTest::newRow("call unknown input") << QStringList{"call", db, "PR_GETADMINNO", "I_GUBUN=DE", "I_BOGUS=1"}
+                                        << "I_BOGUS";
+    QTest::newRow("call input of another procedure")
+        << QStringList{"call", db, "PR_O_DATE_STOCK_PUT_UPDATE", "I_PUT_NO=IN1", "I_DELI_NO=DE1"} << "I_DELI_NO";
+    QTest::newRow("call input twice") << QStringList{"call", db, "PR_GETADMINNO", "I_GUBUN=DE", "i_gubun=PU"}
+                                      << "I_GUBUN";
+    QTest::newRow("close-day month of a bad day") << QStringList{"close-day", db, "2024-13-45"} << "'2024-13-45'";
+    QTest::newRow("close-day without dashes") << QStringList{"close-day", db, "20240305"} << "'20240305'";
+    QTest::newRow("lock timeout zero") << QStringList{"check", db, "--lock-timeout", "0"} << "0";
+    QTest::newRow("lock timeout text") << QStringList{"init", db, "--lock-timeout", "soon"} << "soon";
 }
 
 void TestPurchasingDb::badArgumentsShowUsage()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, mentions);
+    QTemporaryDir dir;
+    args.replaceInStrings("@DIR", dir.path());
     const Result r = tool(args);
-    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.exitCode == 2, qPrintable(r.err));
     QVERIFY(r.err.contains("Usage:"));
+    QVERIFY2(r.err.section('\n', 0, 0).contains(mentions), qPrintable(r.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestPurchasingDb::passwordRoundTrip()
@@ -65,6 +117,59 @@ void TestPurchasingDb::passwordRoundTrip()
     QCOMPARE(r.exitCode, 0);
     gExeDir = WithTrailingSeparator(dir.path());
     QCOMPARE(DatabasePassword("purch"), QString("Kitchen#2026"));
+    QVERIFY(ownerOnly(dir.filePath("KXUpdate.ini")));
+}
+
+void TestPurchasingDb::passwordSources_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("expected"); // empty: refused with the usage
+    QTest::newRow("standard input") << QStringList{} << QByteArray("Stdin#Pass1\n") << "" << "Stdin#Pass1";
+    QTest::newRow("input without newline") << QStringList{} << QByteArray("Stdin#Pass2") << "" << "Stdin#Pass2";
+    QTest::newRow("input with CRLF") << QStringList{} << QByteArray("Stdin#Pass3\r\n") << "" << "Stdin#Pass3";
+    QTest::newRow("environment") << QStringList{} << QByteArray("ignored\n") << "Env#Pass" << "Env#Pass";
+    QTest::newRow("option first") << QStringList{"--password", "Opt#Pass"} << QByteArray() << "Env#Pass"
+                                  << "Opt#Pass";
+    QTest::newRow("nothing given") << QStringList{} << QByteArray() << "" << "";
+    QTest::newRow("empty line") << QStringList{} << QByteArray("\n") << "" << "";
+}
+
+// The password need not be on the command line. A KXUpdate.ini that was
+// readable by others before ends up readable by its owner only, its other
+// entries kept.
+void TestPurchasingDb::passwordSources()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, environment);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("KXUpdate.ini");
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[PROGRAM]\nVERSION=7\n");
+    }
+    QVERIFY(QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("PURCHASING_DB_PASSWORD");
+    if (!environment.isEmpty())
+        env.insert("PURCHASING_DB_PASSWORD", environment);
+    const Result r = tool(QStringList{"password", "--user", "purch", "--dir", dir.path()} + args, input, env);
+    if (expected.isEmpty()) {
+        QVERIFY2(r.exitCode == 2, qPrintable(r.err));
+        QVERIFY(r.err.contains("Usage:"));
+        QSettings kept(ini, QSettings::IniFormat);
+        QVERIFY(!kept.contains("PROGRAM/PASS"));
+        return;
+    }
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    gExeDir = WithTrailingSeparator(dir.path());
+    QCOMPARE(DatabasePassword("purch"), expected);
+    QVERIFY(ownerOnly(ini));
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value("PROGRAM/VERSION").toString(), QString("7"));
 }
 
 void TestPurchasingDb::initAndDemoGiveTheAdministratorEveryProgram()
@@ -98,6 +203,49 @@ void TestPurchasingDb::initAndDemoGiveTheAdministratorEveryProgram()
     expected.sort();
     QCOMPARE(programs, expected);
     QVERIFY(programs.size() >= 70);
+}
+
+// init adds this schema only to an empty database or one of its own.
+void TestPurchasingDb::initRefusesAnotherApplicationsDatabase()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    QStringList credentials;
+    if (usingPostgres())
+        credentials << "--user" << t.user();
+    t.db().exec("CREATE TABLE CUSTOMERS (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))");
+    t.db().exec("INSERT INTO CUSTOMERS VALUES (1, 'Kim')");
+    const Result r = tool(QStringList{"init", t.name()} + credentials);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("구매 자재 데이터베이스가 아닙니다"), qPrintable(r.err));
+    const QString tables = usingPostgres()
+        ? "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"
+        : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'";
+    QCOMPARE(db::scalar(t.db(), tables).toInt(), 1);
+
+    // Once it is empty again, init makes it a purchasing database.
+    t.db().exec("DROP TABLE CUSTOMERS");
+    const Result again = tool(QStringList{"init", t.name()} + credentials);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    QVERIFY(tool(QStringList{"init", t.name()} + credentials).out.contains("schema is current"));
+}
+
+// A SQLite database made by the tool, and the journal files beside it, are
+// readable by their owner only.
+void TestPurchasingDb::newSqliteDatabaseIsOwnerOnly()
+{
+    if (usingPostgres())
+        QSKIP("SQLite files only");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data/new.db");
+    Result r = tool({"init", path});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(ownerOnly(path));
+    // The WAL and its index exist while a connection is open.
+    db::Database con("wal");
+    con.open(path, "purchasing", QString());
+    db::Query(con, "INSERT INTO ZX010MS (HEAD, DETAIL, DETAIL_NAME) VALUES ('T', '1', 'x')").exec();
+    QVERIFY(ownerOnly(path + "-wal"));
+    QVERIFY(ownerOnly(path + "-shm"));
 }
 
 QTEST_GUILESS_MAIN(TestPurchasingDb)

@@ -33,6 +33,10 @@ Outputs call(Database& db, const QString& name, const QVariantHash& inputs);
 QStringList names();
 bool exists(const QString& name);
 
+// The inputs the procedure reads ("I_PUT_NO", "I_FLAG"), in order; empty
+// for a name that is not a procedure.
+QStringList inputNames(const QString& name);
+
 // The output that carries a procedure's answer ("O_CHK" or "O_NO").
 QString outputName(const QString& name);
 
