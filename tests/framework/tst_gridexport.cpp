@@ -1,4 +1,8 @@
 #include "RecordingMessages.h"
+#include "TestDatabase.h"
+
+#include "common/Messages.h"
+#include "database/Database.h"
 
 #include "framework/GridExport.h"
 #include "framework/ZOI010.h"
@@ -119,6 +123,7 @@ private slots:
     void refusedOverwriteLeavesTheFile();
     void acceptedOverwriteAndOpen();
     void unwritableFile();
+    void dialogStartsOutsideTheDatabaseFolder();
 
 private:
     // 품목코드 | (비고, hidden) | 품 목 명 | 금액 (#,##0) | 단위수량
@@ -365,6 +370,24 @@ void TestGridExport::unwritableFile()
     QCOMPARE(m_messages->errors, QStringList{"Excel 파일로 저장할 수 없습니다."});
     QCOMPARE(m_messages->captions, QStringList{"저장오류"});
     QVERIFY(m_messages->questions.isEmpty());
+}
+
+// Even where the home folder is the database's own, the save dialog starts
+// elsewhere.
+void TestGridExport::dialogStartsOutsideTheDatabaseFolder()
+{
+    if (usingPostgres())
+        QSKIP("a server database has no folder beside the client");
+    TestDatabase t;
+    db::dbsDB().open(t.name(), t.user(), t.password());
+    const QString folder = QFileInfo(t.name()).canonicalPath();
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", folder.toLocal8Bit());
+    const QString start = SaveDialogFolder();
+    qputenv("HOME", home);
+    db::dbsDB().close();
+    QVERIFY(QFileInfo(start).isDir());
+    QVERIFY2(start != folder, qPrintable(start));
 }
 
 QTEST_MAIN(TestGridExport)
