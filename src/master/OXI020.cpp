@@ -312,21 +312,22 @@ void TfrmOXI020::glSave()
     }
     tx.commit();
 
+    // Before the list shows records again: the limits would cut their codes.
+    ClearLengthRules();
     cdsOX030MS->Post();
     // New and renamed classes show in the tree at once.
     DrawTree();
     ListClasses(m_listSql, m_listParams, true);
     edtDIVIDE_CODE->setReadOnly(false);
-    ClearLengthRules();
     SaveOK = true;
 }
 
 void TfrmOXI020::glCancel()
 {
     TfrmZOI010::glCancel();
+    ClearLengthRules(); // before the record's own values come back
     cdsOX030MS->Cancel();
     edtDIVIDE_CODE->setReadOnly(false);
-    ClearLengthRules();
     SetLengthHint();
 }
 

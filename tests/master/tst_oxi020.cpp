@@ -49,6 +49,7 @@ private slots:
 
     void levelLimitsCodeAndParent_data();
     void levelLimitsCodeAndParent();
+    void cancelShowsTheRecordInFull();
 
 private:
     std::unique_ptr<DemoClient> m_client;
@@ -338,6 +339,28 @@ void TestOXI020::levelLimitsCodeAndParent()
     QCOMPARE(w.edtDIVIDE_CODE->maxLength(), 5);
     QCOMPARE(w.edtPARENT_CODE->maxLength(), 5);
     db::Query(db::dbsDB(), "DELETE FROM OX030MS WHERE DIVIDE_CODE = :C").bind("C", saved).exec();
+}
+
+// While editing, the level's limits cut the parent but never the key; a
+// cancel shows the record's own values in full again.
+void TestOXI020::cancelShowsTheRecordInFull()
+{
+    TfrmOXI020& w = *m_w;
+    w.edtDivide_code->setText("10101");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 1);
+    QTest::keyClick(&w, Qt::Key_F5);
+    w.cboGubun->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.cboGubun, Qt::Key_Up);
+    QCOMPARE(w.cboGubun->currentText(), QString("중분류"));
+    QTest::keyClick(w.cboGubun, Qt::Key_Return);
+    QCOMPARE(w.edtPARENT_CODE->text(), QString("1"));
+    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("10101"));
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(w.cboGubun->currentText(), QString("소분류"));
+    QCOMPARE(w.edtPARENT_CODE->text(), QString("101"));
+    QCOMPARE(w.edtPARENT_CODE->maxLength(), 5);
+    QCOMPARE(scalar("SELECT PARENT_CODE FROM OX030MS WHERE DIVIDE_CODE = '10101'").toString(), QString("101"));
 }
 
 QTEST_MAIN(TestOXI020)
