@@ -1,9 +1,14 @@
 #include "common/Messages.h"
 
+#include "database/Database.h"
+#include "toolkit/FileDialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -50,7 +55,46 @@ public:
 
 MessageService* g_service = nullptr;
 
+// The folder a save went to last in this session.
+QString g_lastSaveFolder;
+
+QString canonicalFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+}
+
+// The folder of the client's SQLite database, "" on a server database.
+QString databaseFolder()
+{
+    const db::Database& db = db::dbsDB();
+    if (!db.isOpen() || !db.dialect().isSQLite())
+        return {};
+    return canonicalFolder(QFileInfo(db.databaseName()).absolutePath());
+}
+
 } // namespace
+
+QString SaveDialogFolder()
+{
+    // Never the database's folder: nothing there is for the user, and a
+    // slip there could overwrite the database itself.
+    const QString avoid = databaseFolder();
+    const QStringList candidates = {
+        g_lastSaveFolder,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QDir::homePath(),
+        QDir::tempPath(),
+    };
+    for (const QString& folder : candidates) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QString canonical = canonicalFolder(folder);
+        if (canonical != avoid)
+            return canonical;
+    }
+    return QDir::rootPath();
+}
 
 bool MessageService::captionedQuestion(const QString&, const QString& text)
 {
@@ -65,8 +109,11 @@ void MessageService::captionedError(const QString&, const QString& text)
 QString MessageService::saveFileName(QWidget* owner, const QString& proposedName, const QString& filter)
 {
     // The caller asks about an existing file itself.
-    return QFileDialog::getSaveFileName(owner, QString(), proposedName, FileDialogFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const QString path = AskSaveFileName(owner, QString(), SaveDialogFolder(), proposedName, FileDialogFilter(filter),
+                                         false);
+    if (!path.isEmpty())
+        g_lastSaveFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 bool MessageService::openDocument(const QString& path)

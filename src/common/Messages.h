@@ -26,13 +26,19 @@ public:
     // `proposedName`, the filters written as "description|mask" pairs
     // ("Excel 파일(*.xls)|*.xls"). Answers the chosen path, "" when
     // cancelled. The dialog does not ask about existing files; the caller
-    // does.
+    // does. It starts in SaveDialogFolder() and never opens the files it
+    // lists (see toolkit/FileDialog.h).
     virtual QString saveFileName(QWidget* owner, const QString& proposedName, const QString& filter);
 
     // Opens a file with the program the desktop associates with it. False
     // when nothing could be started.
     virtual bool openDocument(const QString& path);
 };
+
+// Where the save dialog starts: the folder saved into last in this session,
+// else the documents folder, the home folder or the temporary folder; never
+// the folder of the client's SQLite database.
+QString SaveDialogFolder();
 
 // The service in use; the default shows modal Qt message boxes.
 MessageService& messageService();

@@ -147,17 +147,20 @@ void Database::open(const QString& database, const QString& user, const QString&
 
 void Database::openSQLite(const QString& path, bool create)
 {
+    // Only the connection opens the file. SQLite's locks are POSIX locks,
+    // held per process: closing any other handle of the file would drop the
+    // locks of every connection this process has on it, and another program
+    // could then take the live journal away. So the file is looked at by
+    // name only, and its header is read through the connection.
     QFileInfo info(path);
+    const QString notSqlite = QStringLiteral("SQLite 데이터베이스 파일이 아닙니다: %1").arg(path);
     if (!info.exists()) {
         if (!create)
             throw DbError(QStringLiteral("데이터베이스 파일이 없습니다: %1").arg(path));
-    } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("데이터베이스 파일을 읽을 수 없습니다: %1").arg(path));
-        const QByteArray head = f.read(16);
-        if (!(head.isEmpty() && create) && head != QByteArray("SQLite format 3\0", 16))
-            throw DbError(QStringLiteral("SQLite 데이터베이스 파일이 아닙니다: %1").arg(path));
+    } else if (!info.isReadable()) {
+        throw DbError(QStringLiteral("데이터베이스 파일을 읽을 수 없습니다: %1").arg(path));
+    } else if (info.size() == 0 && !create) {
+        throw DbError(notSqlite);
     }
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_added = true;
@@ -179,6 +182,11 @@ void Database::openSQLite(const QString& path, bool create)
                                   .arg(m_lockTimeoutMs));
         if (!con.open())
             throw errorOf(con.lastError());
+    }
+    if (info.exists() && info.size() > 0) {
+        QSqlQuery header(con);
+        if (!header.exec(QStringLiteral("PRAGMA schema_version")))
+            throw DbError(notSqlite);
     }
 }
 

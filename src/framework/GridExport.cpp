@@ -20,6 +20,8 @@
 namespace {
 
 constexpr quint16 kBof = 0x0809;
+constexpr quint16 kCodePage = 0x0042;
+constexpr quint16 kKoreanCodePage = 949; // the code page of every text cell
 constexpr quint16 kText = 0x0204;
 constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kEof = 0x000A;
@@ -93,6 +95,11 @@ void TBiffWriter::WriteBof()
     put16(data, 0);
     put16(data, 0);
     record(kBof, data);
+    // Without it a spreadsheet program reads the text cells in the code page
+    // of its own locale, and the Korean turns into noise.
+    QByteArray codePage;
+    put16(codePage, kKoreanCodePage);
+    record(kCodePage, codePage);
 }
 
 void TBiffWriter::WriteText(int row, int col, const QString& text)

@@ -28,9 +28,9 @@ public:
 };
 
 // Writes the records of a worksheet to a device one by one, as they come:
-// beginning of file, text and number cells, end of file. Every number is
-// little-endian; text is stored in the Korean ANSI code page (CP949), a
-// character that code page lacks as "?". Rows and columns count from 0 and
+// beginning of file (followed by the code page record, 949), text and number
+// cells, end of file. Every number is little-endian; text is stored in the
+// Korean ANSI code page (CP949), a character that code page lacks as "?". Rows and columns count from 0 and
 // must fit 16 bits, as must a record's length. Throws EExportError when a
 // value does not fit or the device refuses a write.
 //

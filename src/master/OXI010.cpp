@@ -162,12 +162,6 @@ void TfrmOXI010::buildLists()
     RealDBGrid = new TRealDBGrid(panDisplay);
     RealDBGrid->setObjectName(QStringLiteral("RealDBGrid"));
     RealDBGrid->setDataSet(cdsOX010MS);
-    const auto purchaseType = [](const QVariant& v) {
-        const QString code = v.toString().left(1);
-        return code == QLatin1String("1")   ? QStringLiteral("정기발주")
-               : code == QLatin1String("2") ? QStringLiteral("적정재고유지")
-                                            : code;
-    };
     RealDBGrid->setColumns({
         TDBGridColumn("DIVIDE_CODE_NM", "유형분류", 96).footerCount(),
         {"DIVIDE_PATH", "유형위치", 190},
@@ -180,7 +174,9 @@ void TfrmOXI010::buildLists()
         TDBGridColumn("CHANGE_QTY", "환산수량", 64).format("#,##0.##"),
         {"ITEM_TYPE_NM", "품목분류", 90},
         {"ORG_NATION_NM", "국  가", 70},
-        TDBGridColumn("FIXED_PRU_GUBUN", "품목구매유형", 90).align(Qt::AlignCenter).formatWith(purchaseType),
+        // The stored code ("1" regular ordering, "2" proper stock); the
+        // input panel shows it as the radio pair.
+        TDBGridColumn("FIXED_PRU_GUBUN", "품목구매유형", 90).align(Qt::AlignCenter),
         TDBGridColumn("SOOBUL_YN", "재고관리", 60).align(Qt::AlignCenter),
         TDBGridColumn("USE_YN", "사용여부", 60).align(Qt::AlignCenter),
     });
@@ -436,8 +432,8 @@ void TfrmOXI010::LoadHistory()
 {
     const QString item = cdsOX010MS->State() == dsInsert ? QString() : cdsOX010MS->AsString(QStringLiteral("ITEM_CODE"));
     OpenDataSet(*cdsHistory, db::dbsDB(),
-                QStringLiteral("SELECT A.INSP_DATE, A.C_CODE, B.C_NAME, A.COST_AMT FROM OC010DT A "
-                               "LEFT JOIN VA050MS B ON B.C_CODE = A.C_CODE WHERE A.ITEM_CODE = :ITEM_CODE "
+                QStringLiteral("SELECT A.INSP_DATE, B.C_CODE, B.C_NAME, A.COST_AMT FROM OC010DT A "
+                               "JOIN VA050MS B ON B.C_CODE = A.C_CODE WHERE A.ITEM_CODE = :ITEM_CODE "
                                "ORDER BY A.INSP_NO DESC, A.INSP_SEQ DESC LIMIT 5"),
                 {{QStringLiteral("ITEM_CODE"), item}});
 }
@@ -535,6 +531,11 @@ void TfrmOXI010::glSave()
     if (!FixNumber(edtLEAD_TIME, 0, 0) || !FixNumber(edtCHANGE_QTY, 1, 1))
         Abort();
 
+    // Where the class sits, for the list's "유형위치".
+    const QVariant classPath = db::scalar(
+        db, QStringLiteral("SELECT DIVIDE_PATH FROM OX030MS_VIEW WHERE DIVIDE_CODE = :DIVIDE_CODE"),
+        {{QStringLiteral("DIVIDE_CODE"), divide}});
+
     db::TransactionGuard tx(db);
     m_map->submit();
     cdsOX010MS->setValue(QStringLiteral("COST_AMT"), 0.0);
@@ -557,9 +558,13 @@ void TfrmOXI010::glSave()
     }
     tx.commit();
 
+    // The list keeps the saved record, current, whatever the search
+    // conditions say: the user sees the code a new item got. Its names came
+    // with the lookups, the class position was read above.
     cdsOX010MS->setValue(QStringLiteral("ITEM_CODE"), itemCode);
+    cdsOX010MS->setValue(QStringLiteral("DIVIDE_PATH"), classPath);
     cdsOX010MS->Post();
-    glSelect();
+    SetRecordCount(cdsOX010MS->RecordCount());
     SetClassEditable(true);
     SaveOK = true;
     edtItem_name->setFocus();

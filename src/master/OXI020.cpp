@@ -34,6 +34,9 @@ QString lengthHint(int level)
     return n ? QStringLiteral("길이 : %1 (%2)").arg(QString(n, QLatin1Char('X'))).arg(n) : QString();
 }
 
+// The longest code a class field takes outside the level rules.
+constexpr int kLongestCode = 5;
+
 int count(const QString& sql, const QString& code)
 {
     return db::scalar(db::dbsDB(), sql, {{QStringLiteral("DIVIDE_CODE"), code}}).toInt();
@@ -158,6 +161,24 @@ void TfrmOXI020::SetLengthHint()
     lblLength->setText(lengthHint(cboGubun->currentIndex() + 1));
 }
 
+void TfrmOXI020::SetLengthRules()
+{
+    // A major class has no parent; the others sit under a class one level up.
+    const int level = cboGubun->currentIndex() + 1;
+    const int code = codeLength(level);
+    // While editing the code is the record's key and stays as it is.
+    if (!edtDIVIDE_CODE->isReadOnly())
+        edtDIVIDE_CODE->setMaxLength(code ? code : kLongestCode);
+    edtPARENT_CODE->setMaxLength(level == 1 ? 0 : code ? codeLength(level - 1) : kLongestCode);
+    SetLengthHint();
+}
+
+void TfrmOXI020::ClearLengthRules()
+{
+    edtDIVIDE_CODE->setMaxLength(kLongestCode);
+    edtPARENT_CODE->setMaxLength(kLongestCode);
+}
+
 void TfrmOXI020::DrawTree()
 {
     // The view delivers the classes in tree order, each node text indented
@@ -204,6 +225,7 @@ void TfrmOXI020::ListClasses(const QString& sql, const QVariantHash& params, boo
 void TfrmOXI020::glInsert()
 {
     TfrmZOI010::glInsert();
+    ClearLengthRules();
     cdsOX030MS->Append();
     // The user extends the selected class's code.
     const QString node = TreeCode(trvGubun);
@@ -225,6 +247,8 @@ void TfrmOXI020::glEdit()
 void TfrmOXI020::glOnExitEvent(QWidget* sender)
 {
     TfrmZOI010::glOnExitEvent(sender);
+    if (Editing() && sender == cboGubun && cboGubun->currentIndex() >= 0)
+        SetLengthRules();
     if (Editing() && sender == edtDIVIDE_CODE && edtDIVIDE_NO->text().isEmpty())
         edtDIVIDE_NO->setText(edtDIVIDE_CODE->text().trimmed());
 }
@@ -288,6 +312,8 @@ void TfrmOXI020::glSave()
     }
     tx.commit();
 
+    // Before the list shows records again: the limits would cut their codes.
+    ClearLengthRules();
     cdsOX030MS->Post();
     // New and renamed classes show in the tree at once.
     DrawTree();
@@ -299,6 +325,7 @@ void TfrmOXI020::glSave()
 void TfrmOXI020::glCancel()
 {
     TfrmZOI010::glCancel();
+    ClearLengthRules(); // before the record's own values come back
     cdsOX030MS->Cancel();
     edtDIVIDE_CODE->setReadOnly(false);
     SetLengthHint();

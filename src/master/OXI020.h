@@ -58,6 +58,12 @@ private:
     void trvGubunChange();
     // The hint of the code length for the chosen level.
     void SetLengthHint();
+    // Leaving the level combo while editing limits what the code and parent
+    // fields take: 대분류 1 and no parent, 중분류 3 under a parent of 1,
+    // 소분류 5 under one of 3. Longer text is cut to the limit. Outside
+    // editing the fields take any class code again.
+    void SetLengthRules();
+    void ClearLengthRules();
     // Lists classes, from the first or (after a save) from the current one;
     // the statement is kept to list again.
     void ListClasses(const QString& sql, const QVariantHash& params, bool keepCurrent = false);

@@ -1,11 +1,11 @@
 #include "toolkit/ReportPreview.h"
 
+#include "toolkit/FileDialog.h"
 #include "toolkit/ReportRender.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,8 +51,9 @@ QString AskReportPdfFileName(QWidget* parent, const QString& proposedPath)
 {
     if (pdfDialog())
         return pdfDialog()(parent, proposedPath);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("PDF로 저장"), proposedPath,
-                                        QStringLiteral("PDF 파일 (*.pdf)"));
+    const QFileInfo proposed(proposedPath);
+    return AskSaveFileName(parent, QStringLiteral("PDF로 저장"), proposed.absolutePath(), proposed.fileName(),
+                           QStringLiteral("PDF 파일 (*.pdf)"));
 }
 
 void SetReportErrorBox(TReportErrorBox box)

@@ -42,6 +42,7 @@ private slots:
 
     void sqliteFileMustExist();
     void sqliteRefusesForeignFile();
+    void secondConnectionKeepsTheFirstOnesLocks();
     void refusesUnknownSchemaVersion();
     void postgresWrongPasswordIsAnError();
     void driverErrorsAreClassified_data();
@@ -492,6 +493,24 @@ void TestDatabaseSession::sqliteRefusesForeignFile()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("these are not the droids\n"));
     QVERIFY(!QFile::exists(path + "-wal"));
+}
+
+// Opening another connection in the process must not open the file by any
+// other handle: closing that would drop the first connection's locks, and
+// the next program to read the database would take the live journal away
+// from under it.
+void TestDatabaseSession::secondConnectionKeepsTheFirstOnesLocks()
+{
+    if (usingPostgres())
+        QSKIP("SQLite only");
+    TestDatabase t;
+    t.db().exec("CREATE TABLE T_LOCKS (A INTEGER)");
+    t.db().exec("INSERT INTO T_LOCKS VALUES (1)");
+    db::Database second("second");
+    second.open(t.name(), t.user(), t.password());
+    QCOMPARE(readInAnotherProcess(t.name(), "SELECT COUNT(*) FROM T_LOCKS"), QString("1"));
+    t.db().exec("INSERT INTO T_LOCKS VALUES (2)");
+    QCOMPARE(readInAnotherProcess(t.name(), "SELECT COUNT(*) FROM T_LOCKS"), QString("2"));
 }
 
 void TestDatabaseSession::refusesUnknownSchemaVersion()

@@ -1,4 +1,8 @@
 #include "RecordingMessages.h"
+#include "TestDatabase.h"
+
+#include "common/Messages.h"
+#include "database/Database.h"
 
 #include "framework/GridExport.h"
 #include "framework/ZOI010.h"
@@ -43,7 +47,7 @@ QString fromCp949(const QByteArray& bytes)
     return QString::fromUtf8(out);
 }
 
-// A worksheet read back record by record: "BOF", "row,col T text",
+// A worksheet read back record by record: "BOF", "CODEPAGE n", "row,col T text",
 // "row,col N number", "EOF"; anything else is reported as it is.
 QStringList readSheet(const QByteArray& bytes)
 {
@@ -61,6 +65,8 @@ QStringList readSheet(const QByteArray& bytes)
         if (type == 0x0809 && length == 8 && u16(data) == 0 && u16(data + 2) == 0x10 && u16(data + 4) == 0
             && u16(data + 6) == 0) {
             out << QStringLiteral("BOF");
+        } else if (type == 0x0042 && length == 2) {
+            out << QStringLiteral("CODEPAGE %1").arg(u16(data));
         } else if (type == 0x000A && length == 0) {
             out << QStringLiteral("EOF");
         } else if (type == 0x0204 && length >= 8 && u16(data + 4) == 0 && u16(data + 6) == length - 8) {
@@ -117,6 +123,7 @@ private slots:
     void refusedOverwriteLeavesTheFile();
     void acceptedOverwriteAndOpen();
     void unwritableFile();
+    void dialogStartsOutsideTheDatabaseFolder();
 
 private:
     // 품목코드 | (비고, hidden) | 품 목 명 | 금액 (#,##0) | 단위수량
@@ -165,6 +172,7 @@ void TestGridExport::writerBytes()
     sheet.WriteEof();
     QCOMPARE(buffer.data().toHex(' '),
              hex("09 08 08 00  00 00 10 00 00 00 00 00"
+                 "42 00 02 00  b5 03"                                // code page 949
                  "04 02 0b 00  00 00 01 00 00 00 03 00  c7 d1 41"   // "한" in CP949, then "A"
                  "04 02 09 00  02 01 02 00 00 00 01 00  3f"         // no CP949 character: "?"
                  "04 02 08 00  01 00 00 00 00 00 00 00"
@@ -223,7 +231,7 @@ void TestGridExport::unboundGrid()
         QFile::copy(path, qEnvironmentVariable("GRIDEXPORT_XLS"));
 
     QCOMPARE(readSheet(fileBytes(path)), (QStringList{
-        "BOF",
+        "BOF", "CODEPAGE 949",
         "0,0 T 품목 관리 - 품목 리스트",
         "2,0 T 품목코드", "2,1 T 품 목 명", "2,2 T 금액", "2,3 T 단위수량",
         "3,0 N 10101001", "3,1 T 쌀", "3,2 N 1234.4", "3,3 T 10 EA",
@@ -245,7 +253,7 @@ void TestGridExport::emptyUnboundGrid()
     m_messages->answers << false;
     QVERIFY(m_w->ExportGrid(g, QString()));
     QCOMPARE(readSheet(fileBytes(path)), (QStringList{
-        "BOF", "0,0 T 품목 관리",
+        "BOF", "CODEPAGE 949", "0,0 T 품목 관리",
         "2,0 T 품목코드", "2,1 T 품 목 명", "2,2 T 금액", "2,3 T 단위수량",
         "EOF"}));
 }
@@ -274,7 +282,7 @@ void TestGridExport::dataBoundGrid()
     QVERIFY(m_w->ExportGrid(g, QStringLiteral("품목 리스트")));
 
     QCOMPARE(readSheet(fileBytes(path)), (QStringList{
-        "BOF",
+        "BOF", "CODEPAGE 949",
         "0,0 T 품목 관리 - 품목 리스트",
         "2,0 T 품목코드", "2,1 T 품 목 명", "2,2 T 수량", "2,3 T 등록일자",
         "3,0 T 10101001", "3,1 T 쌀", "3,2 N 1234.4", "3,3 T 2024-03-01",
@@ -362,6 +370,24 @@ void TestGridExport::unwritableFile()
     QCOMPARE(m_messages->errors, QStringList{"Excel 파일로 저장할 수 없습니다."});
     QCOMPARE(m_messages->captions, QStringList{"저장오류"});
     QVERIFY(m_messages->questions.isEmpty());
+}
+
+// Even where the home folder is the database's own, the save dialog starts
+// elsewhere.
+void TestGridExport::dialogStartsOutsideTheDatabaseFolder()
+{
+    if (usingPostgres())
+        QSKIP("a server database has no folder beside the client");
+    TestDatabase t;
+    db::dbsDB().open(t.name(), t.user(), t.password());
+    const QString folder = QFileInfo(t.name()).canonicalPath();
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", folder.toLocal8Bit());
+    const QString start = SaveDialogFolder();
+    qputenv("HOME", home);
+    db::dbsDB().close();
+    QVERIFY(QFileInfo(start).isDir());
+    QVERIFY2(start != folder, qPrintable(start));
 }
 
 QTEST_MAIN(TestGridExport)

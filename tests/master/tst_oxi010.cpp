@@ -2,6 +2,7 @@
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
+#include "common/Messages.h"
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
 #include "database/Database.h"
@@ -16,9 +17,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testsupport;
@@ -72,6 +76,10 @@ private slots:
     void historyShowsLastFiveReceipts();
     void excelExportsTheItemList();
     void dockedScreenPicture();
+
+    void saveKeepsTheSavedItemListed();
+    void listShowsWhatIsStored();
+    void saveSurvivesTheFileDialogInTheDatabaseFolder();
 
 private:
     void addItem(const QString& name);
@@ -443,6 +451,160 @@ void TestOXI010::dockedScreenPicture()
              qMin(5, scalar("SELECT COUNT(*) FROM OC010DT WHERE ITEM_CODE = '10101002'").toInt()));
     QVERIFY(w->bbtExcel->isVisible());
     QVERIFY(savePicture(main, "oxi010.png"));
+}
+
+// A save does not search again: with search conditions the saved item does
+// not meet, it stays listed and current, and the panel shows the code the
+// new item got.
+void TestOXI010::saveKeepsTheSavedItemListed()
+{
+    TfrmOXI010& w = *m_w;
+    TfrmPopupWnd::ExecHook = [](TfrmPopupWnd& popup) {
+        popup.Cancel();
+        QFAIL("no lookup popup expected");
+    };
+    w.edtItem_name->setFocus();
+    typeKeys(w.edtItem_name, "각티");
+    QTest::keyClick(&w, Qt::Key_F3);
+    const int listed = w.RecordCount;
+    QVERIFY(listed > 0);
+
+    QTest::keyClick(&w, Qt::Key_F4);
+    typeAndLeave(w.edtDIVIDE_CODE, "10302");
+    QCOMPARE(QApplication::focusWidget(), w.edtITEM_NAME);
+    typeKeys(w.edtITEM_NAME, "행주 (면)");
+    typeAndLeave(w.edtGUMAE_UNIT, "BX");
+    typeAndLeave(w.edtSOOBUL_UNIT, "EA");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    const QString code = scalar("SELECT ITEM_CODE FROM OX010MS WHERE ITEM_NAME = '행주 (면)'").toString();
+    QVERIFY(code.startsWith("10302"));
+    QCOMPARE(w.RecordCount, listed + 1);
+    QCOMPARE(w.cdsOX010MS->RecordCount(), listed + 1);
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), code);
+    QCOMPARE(w.edtITEM_CODE->text(), code);
+    const int row = w.RealDBGrid->currentIndex().row();
+    QCOMPARE(row, w.cdsOX010MS->RecNo() - 1);
+    QCOMPARE(w.RealDBGrid->cellText(row, w.RealDBGrid->columnOfField("ITEM_CODE")), code);
+    QCOMPARE(w.RealDBGrid->cellText(row, w.RealDBGrid->columnOfField("DIVIDE_PATH")),
+             scalar("SELECT DIVIDE_PATH FROM OX030MS_VIEW WHERE DIVIDE_CODE = '10302'").toString());
+    QCOMPARE(w.RealDBGrid->cellText(row, w.RealDBGrid->columnOfField("GUMAE_UNIT_NM")), w.edtGUMAE_UNIT_NM->text());
+    QVERIFY(!w.edtGUMAE_UNIT_NM->text().isEmpty());
+
+    // An edit that takes an item out of the search conditions keeps it too.
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_NAME", w.cdsOX010MS->ValueAt(0, "ITEM_NAME")));
+    const QString edited = w.cdsOX010MS->AsString("ITEM_CODE");
+    const QString oldName = w.cdsOX010MS->AsString("ITEM_NAME");
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(QApplication::focusWidget(), w.edtITEM_NAME);
+    w.edtITEM_NAME->selectAll();
+    typeKeys(w.edtITEM_NAME, "린스 (시험)");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+    QCOMPARE(w.RecordCount, listed + 1);
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), edited);
+    QCOMPARE(w.cdsOX010MS->AsString("ITEM_NAME"), QString("린스 (시험)"));
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", code));
+
+    db::Query(db::dbsDB(), "UPDATE OX010MS SET ITEM_NAME = :N WHERE ITEM_CODE = :C").bind("N", oldName).bind("C", edited).exec();
+    db::Query(db::dbsDB(), "DELETE FROM OX010MS WHERE ITEM_CODE = :C").bind("C", code).exec();
+}
+
+// The purchase type column shows the stored code; the receipts history
+// lists receipts of known vendors only.
+void TestOXI010::listShowsWhatIsStored()
+{
+    TfrmOXI010& w = *m_w;
+    db::dbsDB().exec("UPDATE OX010MS SET FIXED_PRU_GUBUN = '2' WHERE ITEM_CODE = '10201003'");
+    db::dbsDB().exec("DELETE FROM OC010DT WHERE ITEM_CODE = '10201003'");
+    for (const auto& [no, vendor] : {std::pair{"IN2024030001", "V00012"}, std::pair{"IN2024030002", "V99999"}})
+        db::Query(db::dbsDB(), "INSERT INTO OC010DT (INSP_DATE, C_CODE, INSP_NUM, INSP_SEQ, INSP_NO, ITEM_CODE, COST_AMT)"
+                               " VALUES ('2024-03-01', :C, 1, 1, :NO, '10201003', 100)")
+            .bind("C", vendor)
+            .bind("NO", no)
+            .exec();
+    w.edtItem_code->setText("1020100");
+    QTest::keyClick(&w, Qt::Key_F3);
+    const int column = w.RealDBGrid->columnOfField("FIXED_PRU_GUBUN");
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201003"));
+    QCOMPARE(w.RealDBGrid->cellText(w.cdsOX010MS->RecNo() - 1, column), QString("2"));
+    QVERIFY(w.rdoFIXED_PRU_GUBUN2->isChecked());
+    QCOMPARE(w.cdsHistory->RecordCount(), 1);
+    QCOMPARE(w.cdsHistory->AsString("C_CODE"), QString("V00012"));
+    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201001"));
+    QCOMPARE(w.RealDBGrid->cellText(w.cdsOX010MS->RecNo() - 1, column), w.cdsOX010MS->AsString("FIXED_PRU_GUBUN"));
+    db::dbsDB().exec("UPDATE OX010MS SET FIXED_PRU_GUBUN = '1' WHERE ITEM_CODE = '10201003'");
+}
+
+// The save dialog may be taken to the database's own folder. Listing it must
+// not touch the database's files: the client's locks on them are held per
+// process, closing any other handle of them drops the locks, and the next
+// program that reads the database then takes the client's journal away, so
+// that every later save is lost.
+void TestOXI010::saveSurvivesTheFileDialogInTheDatabaseFolder()
+{
+    if (usingPostgres())
+        QSKIP("a server database has no files beside the client");
+    TfrmOXI010& w = *m_w;
+    const QString file = m_client->database().name();
+    const QString folder = QFileInfo(file).canonicalPath();
+    QVERIFY(QFile::exists(file + "-wal") && QFile::exists(file + "-shm"));
+    w.edtItem_code->setText("10201002");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 1);
+
+    // "엑셀": the user takes the dialog to the database's folder, looks, and
+    // cancels.
+    QString startedIn;
+    bool listed = false;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        driver.stop();
+        startedIn = dialog->directory().canonicalPath();
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        bool loaded = false;
+        if (model)
+            connect(model, &QFileSystemModel::directoryLoaded, dialog, [&](const QString& path) {
+                loaded = loaded || QFileInfo(path).canonicalFilePath() == folder;
+            });
+        dialog->setDirectory(folder);
+        listed = QTest::qWaitFor([&] { return loaded; }, 10000);
+        // Shown for a while, as a user would look at it.
+        dialog->grab();
+        QTest::qWait(300);
+        dialog->grab();
+        dialog->reject();
+    });
+    driver.start();
+    m_messages->realSaveDialog = true;
+    w.bbtExcel->click();
+    m_messages->realSaveDialog = false;
+    QVERIFY(listed);
+    QVERIFY(!startedIn.isEmpty() && startedIn != folder); // it does not start there
+    QCOMPARE(w.StatusMsg(), QString("저장할 파일 이름을 지정하지 않았습니다."));
+    w.activateWindow(); // the window manager's part once the dialog is gone
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Another program reads the database and ends; then the client saves.
+    QCOMPARE(readInAnotherProcess(file, "SELECT COUNT(*) FROM OX010MS WHERE ITEM_CODE = '10201002'"), QString("1"));
+    const QString oldName = scalar("SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = '10201002'").toString();
+    QTest::keyClick(&w, Qt::Key_F5);
+    w.edtITEM_NAME->selectAll();
+    typeKeys(w.edtITEM_NAME, "식기세척기 린스 (대용량)");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+
+    // Others see the save, and it outlives the client's connection.
+    const QString read = "SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = '10201002'";
+    QCOMPARE(readInAnotherProcess(file, read), QString("식기세척기 린스 (대용량)"));
+    db::dbsDB().close();
+    QCOMPARE(readInAnotherProcess(file, read), QString("식기세척기 린스 (대용량)"));
+    db::dbsDB().open(file, m_client->database().user(), m_client->database().password());
+    db::Query(db::dbsDB(), "UPDATE OX010MS SET ITEM_NAME = :N WHERE ITEM_CODE = '10201002'").bind("N", oldName).exec();
 }
 
 QTEST_MAIN(TestOXI010)

@@ -47,6 +47,10 @@ private slots:
     void deletes();
     void dockedScreenPicture();
 
+    void levelLimitsCodeAndParent_data();
+    void levelLimitsCodeAndParent();
+    void cancelShowsTheRecordInFull();
+
 private:
     std::unique_ptr<DemoClient> m_client;
     std::unique_ptr<RecordingMessages> m_messages;
@@ -269,6 +273,94 @@ void TestOXI020::dockedScreenPicture()
     QVERIFY(w.RecordCount > 10);
     w.cdsOX030MS->SetRecNo(3); // the major class's grey row shows unselected
     QVERIFY(savePicture(w, "oxi020.png"));
+}
+
+void TestOXI020::levelLimitsCodeAndParent_data()
+{
+    QTest::addColumn<int>("downs");       // Down keys in the level combo
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("code");    // what the code field keeps of the node's "101"
+    QTest::addColumn<int>("codeLength");
+    QTest::addColumn<QString>("parent");  // and the parent field
+    QTest::addColumn<int>("parentLength");
+    QTest::addColumn<QString>("typed");   // typed over the code
+    QTest::addColumn<QString>("saved");   // what the field takes of it
+    QTest::newRow("대분류") << 1 << 1 << "1" << 1 << "" << 0 << "Q9" << "Q";
+    QTest::newRow("중분류") << 2 << 2 << "101" << 3 << "1" << 1 << "1999" << "199";
+    QTest::newRow("소분류") << 3 << 3 << "101" << 5 << "101" << 3 << "1019788" << "10197";
+}
+
+// Leaving the level combo limits the code and the parent to the level's
+// lengths; typing goes no further.
+void TestOXI020::levelLimitsCodeAndParent()
+{
+    QFETCH(int, downs);
+    QFETCH(int, level);
+    QFETCH(QString, code);
+    QFETCH(int, codeLength);
+    QFETCH(QString, parent);
+    QFETCH(int, parentLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    TfrmOXI020& w = *m_w;
+    w.trvGubun->setCurrentItem(treeNode(w.trvGubun, "101"));
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), w.cboGubun);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(w.cboGubun, Qt::Key_Down);
+    QTest::keyClick(w.cboGubun, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_CODE);
+    QCOMPARE(w.edtDIVIDE_CODE->maxLength(), codeLength);
+    QCOMPARE(w.edtDIVIDE_CODE->text(), code);
+    QCOMPARE(w.edtPARENT_CODE->maxLength(), parentLength);
+    QCOMPARE(w.edtPARENT_CODE->text(), parent);
+
+    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(w.edtDIVIDE_CODE, typed);
+    QCOMPARE(w.edtDIVIDE_CODE->text(), saved);
+    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_NAME);
+    typeKeys(w.edtDIVIDE_NAME, "시험 유형");
+    QTest::keyClick(w.edtDIVIDE_NAME, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.edtPARENT_CODE);
+    QTest::keyClick(w.edtPARENT_CODE, Qt::Key_End);
+    typeKeys(w.edtPARENT_CODE, "9");
+    QCOMPARE(w.edtPARENT_CODE->text(), parent);
+
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    db::Query q(db::dbsDB(), "SELECT PARENT_CODE, DIVIDE_LEVEL FROM OX030MS WHERE DIVIDE_CODE = :C");
+    q.bind("C", saved).exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.text("PARENT_CODE"), parent);
+    QCOMPARE(q.value("DIVIDE_LEVEL").toInt(), level);
+    // Outside editing the fields take any class code again.
+    QCOMPARE(w.edtDIVIDE_CODE->maxLength(), 5);
+    QCOMPARE(w.edtPARENT_CODE->maxLength(), 5);
+    db::Query(db::dbsDB(), "DELETE FROM OX030MS WHERE DIVIDE_CODE = :C").bind("C", saved).exec();
+}
+
+// While editing, the level's limits cut the parent but never the key; a
+// cancel shows the record's own values in full again.
+void TestOXI020::cancelShowsTheRecordInFull()
+{
+    TfrmOXI020& w = *m_w;
+    w.edtDivide_code->setText("10101");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 1);
+    QTest::keyClick(&w, Qt::Key_F5);
+    w.cboGubun->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.cboGubun, Qt::Key_Up);
+    QCOMPARE(w.cboGubun->currentText(), QString("중분류"));
+    QTest::keyClick(w.cboGubun, Qt::Key_Return);
+    QCOMPARE(w.edtPARENT_CODE->text(), QString("1"));
+    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("10101"));
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(w.cboGubun->currentText(), QString("소분류"));
+    QCOMPARE(w.edtPARENT_CODE->text(), QString("101"));
+    QCOMPARE(w.edtPARENT_CODE->maxLength(), 5);
+    QCOMPARE(scalar("SELECT PARENT_CODE FROM OX030MS WHERE DIVIDE_CODE = '10101'").toString(), QString("101"));
 }
 
 QTEST_MAIN(TestOXI020)

@@ -12,8 +12,9 @@ namespace testsupport {
 //
 // Captioned boxes are recorded like the others (questions, errors) and their
 // captions in `captions`. The save-file dialog records the proposed name and
-// the filter and answers from `savePaths` (then "", a cancelled dialog);
-// opened documents are recorded in `opened`.
+// the filter and answers from `savePaths` (then "", a cancelled dialog), or
+// shows the client's real dialog when `realSaveDialog` is set; opened
+// documents are recorded in `opened`.
 class RecordingMessages : public MessageService {
 public:
     RecordingMessages() { setMessageService(this); }
@@ -36,10 +37,12 @@ public:
         captions << caption;
         error(text);
     }
-    QString saveFileName(QWidget*, const QString& proposedName, const QString& filter) override
+    QString saveFileName(QWidget* owner, const QString& proposedName, const QString& filter) override
     {
         proposedNames << proposedName;
         saveFilters << filter;
+        if (realSaveDialog)
+            return MessageService::saveFileName(owner, proposedName, filter);
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
     bool openDocument(const QString& path) override
@@ -67,6 +70,7 @@ public:
 
     QStringList captions;
     QStringList savePaths;
+    bool realSaveDialog = false;
     QStringList proposedNames;
     QStringList saveFilters;
     QStringList opened;

@@ -29,6 +29,14 @@ QVariant scalar(const QString& sql, const QVariantHash& params)
     return db::scalar(db::dbsDB(), sql, params);
 }
 
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void typeAndLeave(QLineEdit* field, const QString& text)
 {
     field->setFocus();

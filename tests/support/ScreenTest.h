@@ -55,6 +55,10 @@ std::unique_ptr<Screen> showActive(QSize size = {})
 // row; invalid without a row).
 QVariant scalar(const QString& sql, const QVariantHash& params = {});
 
+// Types text key by key into the focused control `w`, Korean included
+// (QTest::keyClicks takes Latin-1 only).
+void typeKeys(QWidget* w, const QString& text);
+
 // Types into a field and leaves it with Enter, as the user does.
 void typeAndLeave(QLineEdit* field, const QString& text);
 

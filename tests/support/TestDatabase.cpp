@@ -4,6 +4,7 @@
 #include "database/Schema.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QUuid>
 #include <stdexcept>
 
@@ -92,6 +93,16 @@ std::unique_ptr<db::Database> TestDatabase::openAnother(const QString& connectio
     auto other = std::make_unique<db::Database>(connectionName);
     other->open(m_name, user(), password(), db::Database::SchemaCheck::Skip);
     return other;
+}
+
+QString readInAnotherProcess(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral(SQLITE_PEEK_EXE), {file, sql});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<failed: ") + QString::fromUtf8(p.readAllStandardError()).trimmed()
+            + QLatin1Char('>');
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace testsupport

@@ -13,6 +13,12 @@ namespace testsupport {
 bool usingPostgres();
 QString engineName();
 
+// What another program sees in a SQLite file: a process of its own opens
+// the file, runs `sql`, prints the first column of each row and closes the
+// file, as any other program would. Answers the lines, "<failed: ...>" when
+// the process failed.
+QString readInAnotherProcess(const QString& file, const QString& sql);
+
 // A fresh, throwaway database for one test: a file in a temporary folder on
 // SQLite, a new database on the PostgreSQL server (dropped at the end).
 class TestDatabase {
