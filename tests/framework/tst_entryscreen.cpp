@@ -667,25 +667,27 @@ void TestEntryScreen::ownedDialogsKeepTheirKeys()
     TfrmTST010& w = *m_w;
     typeKey(&w, Qt::Key_F4);
 
-    // A plain dialog confirms on Enter.
+    // A plain dialog confirms on Enter, and its fields keep their colour.
     QDialog plain(&w);
+    auto* first = new QLineEdit(&plain);
     auto* edit = new QLineEdit(&plain);
     auto* ok = new QPushButton(QStringLiteral("확인"), &plain);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, &plain, &QDialog::accept);
     auto* box = new QVBoxLayout(&plain);
+    box->addWidget(first);
     box->addWidget(edit);
     box->addWidget(ok);
     QColor typing;
     answerModals({[&](QWidget* modal) {
-        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
         typeText(modal, "x");
         typing = edit->palette().color(QPalette::Base);
         QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+        if (modal->isVisible()) // Enter did not confirm: let the test go on
+            static_cast<QDialog*>(modal)->reject();
     }});
-    QCOMPARE(plain.exec(), int(QDialog::Accepted));
-    QCOMPARE(edit->text(), QString("x"));
-    QVERIFY(typing != kYellow);
+    const int plainResult = plain.exec();
 
     // A lookup dialog moves on with Enter through its own fields, made
     // after its base, and confirms with F10.
@@ -697,8 +699,15 @@ void TestEntryScreen::ownedDialogsKeepTheirKeys()
         QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
         afterEnter = QApplication::focusWidget();
         QTest::keyClick(modal->windowHandle(), Qt::Key_F10);
+        if (modal->isVisible())
+            static_cast<QDialog*>(modal)->reject();
     }});
-    QCOMPARE(lookup.exec(), int(QDialog::Accepted));
+    const int lookupResult = lookup.exec();
+
+    QCOMPARE(plainResult, int(QDialog::Accepted));
+    QCOMPARE(edit->text(), QString("x"));
+    QVERIFY(typing != kYellow);
+    QCOMPARE(lookupResult, int(QDialog::Accepted));
     QCOMPARE(lookup.edtFROM->text(), QString("1"));
     QCOMPARE(afterEnter, lookup.edtTO);
     QCOMPARE(pendingModalAnswers(), 0);
