@@ -265,6 +265,7 @@ private slots:
     void userExceptionGoesToErrorBox();
     void refusedSaveLeavesTheFieldItMovedFrom();
     void saveChecksTheTypedCodeFirst();
+    void lookupGivesTheKeyboardBack();
     void openedProgramTakesTypingAtOnce();
     void ownedDialogsKeepTheirKeys();
     void tabGoesRoundTheDockedScreen();
@@ -639,6 +640,25 @@ void TestEntryScreen::saveChecksTheTypedCodeFirst()
     QTRY_COMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
     QCOMPARE(w.edtREF->text(), QString("A02"));
     QCOMPARE(count("TST010MS"), 4);
+}
+
+// Where no window manager hands the keyboard back, the lookup does: after
+// a cancelled lookup window the user types on in the field.
+void TestEntryScreen::lookupGivesTheKeyboardBack()
+{
+    TfrmTST010& w = *m_w;
+    typeKey(&w, Qt::Key_F4);
+    w.edtREF->setFocus();
+    setWindowManager(false);
+    answerModals({pressKey(Qt::Key_Escape)});
+    typeKey(&w, Qt::Key_F1);
+    QCOMPARE(pendingModalAnswers(), 0);
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), w.edtREF);
+    QVERIFY(isYellow(w.edtREF));
+    typeText(&w, "B");
+    typeKey(&w, Qt::Key_Return);
+    QCOMPARE(w.edtREF->text(), QString("B01"));
 }
 
 // The main window puts the keyboard into the screen's first control, the

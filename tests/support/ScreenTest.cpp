@@ -60,6 +60,7 @@ struct ModalPlayer {
     QList<ModalAction> actions;
     QPointer<QWidget> last; // the modal answered last
     QTimer* timer = nullptr;
+    bool windowManager = true;
 };
 
 ModalPlayer& player()
@@ -79,6 +80,8 @@ void playNext()
     p.last = modal;
     const ModalAction act = p.actions.takeFirst();
     act(modal);
+    if (!p.windowManager)
+        return;
     QTimer::singleShot(0, qApp, [before] {
         if (before && before->isVisible() && !QApplication::activeModalWidget())
             before->activateWindow();
@@ -104,8 +107,14 @@ int pendingModalAnswers()
     return int(player().actions.size());
 }
 
+void setWindowManager(bool present)
+{
+    player().windowManager = present;
+}
+
 void forgetModalAnswers()
 {
+    player().windowManager = true;
     player().actions.clear();
     if (player().timer)
         player().timer->stop();

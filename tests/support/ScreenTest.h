@@ -75,6 +75,9 @@ bool savePicture(QWidget& w, const QString& file);
 //   answerModals({pressKey(Qt::Key_Return), [&](QWidget* m) { ...; QTest::keyClick(m->windowHandle(), Qt::Key_Escape); }});
 using ModalAction = std::function<void(QWidget* modal)>;
 void answerModals(const QList<ModalAction>& actions);
+// Without a window manager (false) nothing gives the keyboard back after a
+// modal closed but the program itself. Back to true by forgetModalAnswers().
+void setWindowManager(bool present);
 // Actions not used yet; forgetModalAnswers() drops them.
 int pendingModalAnswers();
 void forgetModalAnswers();
