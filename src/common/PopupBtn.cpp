@@ -5,6 +5,7 @@
 #include "database/DbError.h"
 #include "database/Query.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -125,6 +126,12 @@ bool TPopupBtn::Run(bool linkMode)
         if (m_returnValue.isEmpty())
             m_modalResult = QDialog::Rejected;
     }
+    // The screen's window takes the keyboard back from the closed window
+    // (not every desktop hands it back by itself), so the field's leave and
+    // enter handling and the function keys go on.
+    QWidget* own = window();
+    if (own->isVisible() && !own->isActiveWindow() && !QApplication::activeModalWidget())
+        own->activateWindow();
 
     const bool accepted = m_modalResult == QDialog::Accepted;
     if (accepted)

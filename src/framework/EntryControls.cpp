@@ -6,17 +6,38 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <climits>
 
 namespace entrycontrols {
 
 namespace {
 
 const QColor kEnterColour(0xff, 0xff, 0xc0); // the yellow of a focused field
+const char* const kTabLast = "tabStopLast";
+
+bool isTabStop(QWidget* form, QWidget* w, bool shown)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && !w->focusProxy()
+        && (shown ? w->isVisible() : w->isVisibleTo(form));
+}
+
+// The position of the form's part holding `w` in the form's layout.
+int partRank(QWidget* form, QWidget* w)
+{
+    while (w->parentWidget() && w->parentWidget() != form)
+        w = w->parentWidget();
+    const int at = form->layout() ? form->layout()->indexOf(w) : -1;
+    return at < 0 ? INT_MAX : at;
+}
 
 } // namespace
 
@@ -66,6 +87,10 @@ void paintFocus(QWidget* form, QWidget* w, bool entering)
     else
         return;
     pal.setColor(QPalette::Base, colour);
+    // A combo box that cannot be typed into draws its face in the button
+    // colour, not the base colour.
+    if (qobject_cast<QComboBox*>(w))
+        pal.setColor(QPalette::Button, colour);
     w->setPalette(pal);
 }
 
@@ -97,18 +122,97 @@ bool swallowsEnter(QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-void focusNext(QWidget* form, QWidget* from, bool forward)
+QList<QWidget*> tabStops(QWidget* form)
 {
-    QWidget* w = from;
-    for (int guard = 0; guard < 2000; ++guard) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
-            return;
-        if (form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()
-            && !w->focusProxy()) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
+    struct Stop {
+        QWidget* w;
+        int part;
+        bool last;
+    };
+    QList<Stop> stops;
+    const bool shown = form->isVisible();
+    QWidget* const window = form->window();
+    QWidget* w = form;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == form)
+            break;
+        if (w->window() == window && form->isAncestorOf(w) && isTabStop(form, w, shown))
+            stops.append({w, partRank(form, w), w->property(kTabLast).toBool()});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return a.part != b.part ? a.part < b.part : (!a.last && b.last);
+    });
+    QList<QWidget*> result;
+    result.reserve(stops.size());
+    for (const Stop& s : stops)
+        result.append(s.w);
+    return result;
+}
+
+QWidget* firstTabStop(QWidget* form, QWidget* part)
+{
+    for (QWidget* w : tabStops(form))
+        if (!part || part->isAncestorOf(w))
+            return w;
+    return nullptr;
+}
+
+void markTabLast(QWidget* w)
+{
+    w->setProperty(kTabLast, true);
+}
+
+bool focusNext(QWidget* form, QWidget* from, bool forward)
+{
+    const QList<QWidget*> stops = tabStops(form);
+    if (stops.isEmpty())
+        return false;
+    const int n = int(stops.size());
+    int at = from ? int(stops.indexOf(from)) : -1;
+    for (int i = 0; at < 0 && from && i < n; ++i)
+        if (stops[i]->isAncestorOf(from)) // the editor inside a compound control
+            at = i;
+    if (at < 0 && from && from != form && form->isAncestorOf(from)) {
+        // A control that is no tab stop (any more): the next stop after it.
+        QWidget* w = from;
+        for (int guard = 0; guard < 100000; ++guard) {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == from)
+                break;
+            if (const int i = int(stops.indexOf(w)); i >= 0) {
+                stops[i]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
         }
+    }
+    const int next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    stops[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FocusFollower::focusEvent(QWidget* w, QFocusEvent* event, const Handler& handler)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // A box, lookup window or menu only borrows the keyboard.
+        const Qt::FocusReason reason = event->reason();
+        if (w != m_entered || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return;
+        m_entered = nullptr;
+        handler(w, false);
+        return;
+    }
+    if (w == m_entered)
+        return; // back from a box, lookup window or menu
+    if (QWidget* left = m_entered) {
+        m_entered = nullptr;
+        handler(left, false);
+    }
+    // Leaving the other control may have moved the focus on, or (its lookup
+    // window having closed) entered this one already.
+    if (!m_entered && w->hasFocus() && isEntryControl(w, m_kinds)) {
+        m_entered = w;
+        handler(w, true);
     }
 }
 

@@ -4,8 +4,14 @@
 // share: which controls take part, how they are painted on entry and exit,
 // and how Enter and the arrow keys move between them.
 
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QFocusEvent;
 class QKeyEvent;
-class QWidget;
 
 namespace entrycontrols {
 
@@ -32,8 +38,44 @@ bool moveFocusKey(QWidget* form, QWidget* sender, QKeyEvent* event);
 // The Enter character is swallowed (no beep, no line break).
 bool swallowsEnter(QKeyEvent* event);
 
-// Moves the focus from `from` to the next (or previous) enabled, visible
-// tab stop inside `form`.
-void focusNext(QWidget* form, QWidget* from, bool forward = true);
+// The controls that Tab, Enter and the arrows go through, in the form's own
+// order: the parts of the form from top to bottom (the order of its layout:
+// search strip, master, working area, button bar), and inside each part the
+// order the controls were created in or given with setTabOrder; a control
+// marked with markTabLast() comes after the others of its part. Enabled,
+// visible tab stops of the form's own window only (never a dialog it owns).
+QList<QWidget*> tabStops(QWidget* form);
+// The first tab stop of `form` inside `part` (nullptr: anywhere), or nullptr.
+QWidget* firstTabStop(QWidget* form, QWidget* part = nullptr);
+// A control that closes its part of the tab order, as the search button
+// at the right end of the search strip.
+void markTabLast(QWidget* w);
+
+// Moves the focus from `from` to the next (or previous) tab stop of `form`,
+// round from the last to the first. False when `form` has none.
+bool focusNext(QWidget* form, QWidget* from, bool forward = true);
+
+// Which control of a form counts as entered, from the focus events of the
+// form's own window: `handler` runs with entering false for the control
+// left and true for the control entered. A control stays entered while a
+// message box, lookup window or menu has the keyboard; when the form's
+// window gets the keyboard back on another control (a refusal moved the
+// focus meanwhile), the first is left and the other entered then.
+class FocusFollower {
+public:
+    using Handler = std::function<void(QWidget* w, bool entering)>;
+
+    // Controls of `kinds` are entered; any other control only ends the
+    // entered one.
+    explicit FocusFollower(Kinds kinds = Kinds::All) : m_kinds(kinds) {}
+
+    // Feeds one FocusIn or FocusOut event of a control of the form's window.
+    void focusEvent(QWidget* w, QFocusEvent* event, const Handler& handler);
+    QWidget* entered() const { return m_entered; }
+
+private:
+    Kinds m_kinds;
+    QPointer<QWidget> m_entered;
+};
 
 } // namespace entrycontrols

@@ -60,8 +60,15 @@ void TfrmZOI010::RequireThat(bool ok, QWidget* field, const QString& message)
 void TfrmZOI010::Refuse(const QString& message, QWidget* field)
 {
     ShowInfoMsg(message);
-    if (field && field->isEnabled())
+    if (field && field->isEnabled()) {
+        // The box has just closed: the screen's window takes the keyboard
+        // back before the field does. (Should the window system give it
+        // back only later, the focus events then leave the field that had
+        // the focus and enter this one all the same.)
+        if (!window()->isActiveWindow())
+            window()->activateWindow();
         field->setFocus(Qt::OtherFocusReason);
+    }
     Abort();
 }
 
@@ -75,6 +82,57 @@ void TfrmZOI010::BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* co
 {
     name->setProperty("lookupButton", QVariant::fromValue(QPointer<QObject>(button)));
     name->setProperty("lookupCode", QVariant::fromValue(QPointer<QObject>(code)));
+}
+
+void TfrmZOI010::LeaveCodeField(QLineEdit* edit)
+{
+    const CodeField field = codeFieldOf(edit);
+    if (!field.button || !Editing() || edit->isReadOnly())
+        return;
+    if (field.code) {
+        // A name field: a code already picked with the button is kept.
+        if (edit->text().trimmed().isEmpty()) {
+            edit->clear();
+            field.code->clear();
+        } else if (field.code->text().isEmpty() && field.button->isEnabled() && field.button->LinkSearch()) {
+            edit->setModified(false);
+        }
+        return;
+    }
+    if (!field.button->isEnabled())
+        return;
+    if (edit->text().trimmed().isEmpty()) {
+        edit->clear();
+        if (field.name)
+            field.name->clear();
+    } else if (field.button->LinkSearch()) {
+        // Whatever the screen wrote back, the field now holds what was found.
+        edit->setModified(false);
+    }
+}
+
+bool TfrmZOI010::TypedUnchecked(QLineEdit* edit) const
+{
+    const CodeField field = codeFieldOf(edit);
+    // QLineEdit's modified flag: set by typing, cleared by setText (a pick,
+    // a record loaded) and by a lookup that found the code.
+    return field.button && field.button->isEnabled() && Editing() && !edit->isReadOnly() && edit->isModified()
+        && !edit->text().trimmed().isEmpty() && !(field.code && !field.code->text().isEmpty());
+}
+
+void TfrmZOI010::CheckTypedCodes()
+{
+    for (QWidget* w : entrycontrols::tabStops(this)) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit || !TypedUnchecked(edit))
+            continue;
+        LeaveCodeField(edit);
+        if (TypedUnchecked(edit)) {
+            // The lookup was cancelled: the typed text is no known code.
+            edit->setFocus(Qt::OtherFocusReason);
+            Abort();
+        }
+    }
 }
 
 TfrmZOI010::CodeField TfrmZOI010::codeFieldOf(QWidget* w)

@@ -1,5 +1,7 @@
 #include "framework/SearchStrip.h"
 
+#include "framework/EntryControls.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,6 +24,8 @@ SearchStrip AddSearchStrip(QWidget* owner)
     s.button->setFixedSize(80, 25);
     s.button->setAutoDefault(false);
     s.layout->addWidget(s.button, 0, Qt::AlignRight | Qt::AlignBottom);
+    // At the right end, after the search fields the screen adds later.
+    entrycontrols::markTabLast(s.button);
     static_cast<QVBoxLayout*>(owner->layout())->insertWidget(0, s.panel);
     return s;
 }

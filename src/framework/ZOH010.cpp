@@ -34,26 +34,23 @@ void TfrmZOH010::hookTree(QWidget* root)
 
 bool TfrmZOH010::eventFilter(QObject* watched, QEvent* event)
 {
+    // A dialog this one owns keeps its own keys and colours.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return TfrmZZH010::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
             hookTree(static_cast<QWidget*>(child));
         break;
     }
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        auto* w = static_cast<QWidget*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-            || !entrycontrols::isEntryControl(w, kHooked))
-            break;
-        if (event->type() == QEvent::FocusIn)
-            RunAction([&] { glOnEnterEvent(w); });
-        else
-            RunAction([&] { glOnExitEvent(w); });
+    case QEvent::FocusOut:
+        m_focus.focusEvent(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event),
+                           [this](QWidget* w, bool entering) {
+                               RunAction([&] { entering ? glOnEnterEvent(w) : glOnExitEvent(w); });
+                           });
         break;
-    }
     case QEvent::KeyPress: {
         auto* w = static_cast<QWidget*>(watched);
         if (!entrycontrols::isEntryControl(w, kHooked))

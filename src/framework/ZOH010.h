@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EntryControls.h"
 #include "framework/ZZH010.h"
 
 class QKeyEvent;
@@ -40,4 +41,5 @@ protected:
 
 private:
     void hookTree(QWidget* root);
+    entrycontrols::FocusFollower m_focus{entrycontrols::Kinds::WithoutNumeric};
 };

@@ -120,27 +120,31 @@ void TfrmZOI010::hook(QWidget* w)
     w->installEventFilter(this);
 }
 
+bool TfrmZOI010::OwnWidget(QObject* o) const
+{
+    // Dialogs the screen owns (save, lookup and plain dialogs, message
+    // boxes) are windows of their own and keep their own keys and colours.
+    return o->isWidgetType() && static_cast<QWidget*>(o)->window() == window();
+}
+
 bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!OwnWidget(watched))
+        return TfrmZZI010::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
             child->installEventFilter(this);
         break;
     }
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        auto* w = static_cast<QWidget*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !entrycontrols::isEntryControl(w))
-            break;
-        if (event->type() == QEvent::FocusIn)
-            RunAction([&] { glOnEnterEvent(w); });
-        else
-            RunAction([&] { glOnExitEvent(w); });
+    case QEvent::FocusOut:
+        m_focus.focusEvent(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event),
+                           [this](QWidget* w, bool entering) {
+                               RunAction([&] { entering ? glOnEnterEvent(w) : glOnExitEvent(w); });
+                           });
         break;
-    }
     case QEvent::KeyPress: {
         auto* w = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -171,29 +175,8 @@ void TfrmZOI010::glOnEnterEvent(QWidget* sender)
 void TfrmZOI010::glOnExitEvent(QWidget* sender)
 {
     entrycontrols::paintFocus(this, sender, false);
-    const CodeField field = codeFieldOf(sender);
-    auto* edit = qobject_cast<QLineEdit*>(sender);
-    if (!field.button || !edit || !Editing() || edit->isReadOnly())
-        return;
-    if (field.code) {
-        // A name field: a code already picked with the button is kept.
-        if (edit->text().trimmed().isEmpty()) {
-            edit->clear();
-            field.code->clear();
-        } else if (field.code->text().isEmpty() && field.button->isEnabled()) {
-            field.button->LinkSearch();
-        }
-        return;
-    }
-    if (!field.button->isEnabled())
-        return;
-    if (edit->text().trimmed().isEmpty()) {
-        edit->clear();
-        if (field.name)
-            field.name->clear();
-    } else {
-        field.button->LinkSearch();
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(sender))
+        LeaveCodeField(edit);
 }
 
 bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
@@ -352,6 +335,9 @@ void TfrmZOI010::DoSave()
     BeginButton(bbtSave);
     const int was = EditState;
     SaveOK = false;
+    // Saving leaves the field being typed into like any other route: no
+    // code goes into the record unchecked.
+    CheckTypedCodes();
     glSave();
     if (SaveOK) {
         EditState = esBrowse;

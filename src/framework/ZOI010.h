@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EntryControls.h"
 #include "framework/ZZI010.h"
 
 #include <QHash>
@@ -155,6 +156,15 @@ protected:
     //   pbtnDEPT_CODE->fillOnPick(dbeDEPT_CODE, dbeDEPT_CODE_NM);
     //   BindNameField(dbeDEPT_CODE_NM, pbtnDEPT_CODE, dbeDEPT_CODE);
     void BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* code);
+    // What leaving a bound code or name field does while editing: an empty
+    // field clears code and name, a filled one runs the lookup (a name
+    // field only while it has no code). Any other field: nothing.
+    void LeaveCodeField(QLineEdit* field);
+    // Before the save uses them: every bound code or name field typed into
+    // and not yet confirmed by its lookup is left as above, in the screen's
+    // order; one whose lookup picked nothing (cancelled) stops the save
+    // silently with the focus in it. Save runs it before glSave.
+    void CheckTypedCodes();
 
     // A tool button at the left of the record-count bar, after the ones
     // added before it (outside the tab order, like the bar itself):
@@ -176,6 +186,11 @@ private:
         QLineEdit* code = nullptr; // beside a name field
     };
     static CodeField codeFieldOf(QWidget* w);
+    // Typed into and not confirmed by the lookup since.
+    bool TypedUnchecked(QLineEdit* field) const;
+    bool OwnWidget(QObject* o) const;
+
+    entrycontrols::FocusFollower m_focus;
 
     void hookTree(QWidget* root);
     void hook(QWidget* w);

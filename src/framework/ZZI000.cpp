@@ -4,9 +4,11 @@
 #include "common/Messages.h"
 #include "common/ProgramHost.h"
 #include "common/Session.h"
+#include "framework/EntryControls.h"
 #include "framework/Errors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -154,7 +156,21 @@ QPushButton* TfrmZZI000::AddBarButton(const QString& name, const QString& captio
     b->setFixedSize(width, 25);
     b->setAutoDefault(false);
     buttonLayout->insertWidget(buttonLayout->indexOf(bbtClose), b);
+    ChainBarButtons();
     return b;
+}
+
+void TfrmZZI000::ChainBarButtons()
+{
+    QWidget* previous = nullptr;
+    for (int i = 0; i < buttonLayout->count(); ++i) {
+        QWidget* w = buttonLayout->itemAt(i)->widget();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QAction* TfrmZZI000::AddHotkey(const QString& name, const QString& caption, const QKeySequence& key,
@@ -207,4 +223,12 @@ void TfrmZZI000::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     stbMessage->layoutPanels();
+}
+
+bool TfrmZZI000::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (from && (from == this || isAncestorOf(from)) && entrycontrols::focusNext(this, from, next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }

@@ -67,6 +67,9 @@ protected:
 
     // Creates a button in the bar (before bbtClose) with caption and name.
     QPushButton* AddBarButton(const QString& name, const QString& caption, int width = 80);
+    // Puts the bar's buttons into the tab order as they stand, left to
+    // right; the bar keeps it after every button added.
+    void ChainBarButtons();
     // A hidden short-cut item calling `handler`, as the screen's pop-up
     // menu items did.
     QAction* AddHotkey(const QString& name, const QString& caption, const QKeySequence& key,
@@ -78,6 +81,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab go round the screen's own controls in its own order;
+    // a docked screen never hands the keyboard to the main window.
+    bool focusNextPrevChild(bool next) override;
 
     // Hook for the close protocol: closes the screen's open queries.
     virtual void FormCloseQuery() {}

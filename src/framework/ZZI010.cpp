@@ -1,5 +1,6 @@
 #include "framework/ZZI010.h"
 
+#include "framework/EntryControls.h"
 #include "framework/SearchStrip.h"
 
 #include <QAbstractButton>
@@ -74,12 +75,8 @@ void TfrmZZI010::SetSearchMode(bool search)
     if (search && isVisible()) {
         // The first control of the search panel takes the focus.
         QTimer::singleShot(0, this, [this] {
-            for (QWidget* w : panSearch->findChildren<QWidget*>()) {
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
-                    w->setFocus(Qt::TabFocusReason);
-                    return;
-                }
-            }
+            if (QWidget* first = entrycontrols::firstTabStop(this, panSearch))
+                first->setFocus(Qt::TabFocusReason);
         });
     }
 }
@@ -111,6 +108,7 @@ std::array<QToolButton*, 4> TfrmZZI010::AddNavigationButtons()
     int at = 0;
     for (QToolButton* b : buttons)
         buttonLayout->insertWidget(at++, b);
+    ChainBarButtons();
     return buttons;
 }
 
@@ -119,5 +117,6 @@ QPushButton* TfrmZZI010::AddBarButtonBeforeSave(const QString& name, const QStri
     QPushButton* b = AddBarButton(name, caption);
     buttonLayout->removeWidget(b);
     buttonLayout->insertWidget(buttonLayout->indexOf(bbtSave), b);
+    ChainBarButtons();
     return b;
 }

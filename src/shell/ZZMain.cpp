@@ -5,6 +5,7 @@
 #include "common/Reference.h"
 #include "common/Session.h"
 #include "database/Database.h"
+#include "framework/EntryControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -244,13 +245,12 @@ QWidget* TfrmZZMain::EmbedScreen(QWidget* screen)
 
 void TfrmZZMain::focusFirstControl(QWidget* screen)
 {
-    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
-        if (screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(screen)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    screen->setFocus(Qt::TabFocusReason);
+    // The screen's own order: its search strip, or its first input field,
+    // never the button bar it happened to create first.
+    if (QWidget* first = entrycontrols::firstTabStop(screen))
+        first->setFocus(Qt::TabFocusReason);
+    else
+        screen->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmZZMain::ScreenClosed(QWidget* screen)

@@ -10,12 +10,14 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "framework/ScreenFields.h"
+#include "framework/ZOH010.h"
 #include "framework/ZOI010.h"
 #include "shell/ZZMain.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -176,6 +178,47 @@ protected:
     }
 };
 
+// The main window docking the test screen.
+class TestHost : public TfrmZZMain {
+public:
+    TestHost()
+        : TfrmZZMain("PURCHASING", "purch")
+    {
+        setLauncherServerName("none-for-this-test");
+    }
+    QPointer<TfrmTST010> last;
+
+protected:
+    QWidget* CreateScreen(const QString&) override
+    {
+        last = new TfrmTST010;
+        return EmbedScreen(last);
+    }
+};
+
+// A lookup dialog of the documents' kind, its fields made after the base.
+class TfrmTST011 : public TfrmZOH010 {
+public:
+    explicit TfrmTST011(QWidget* parent)
+        : TfrmZOH010(QStringLiteral("frmTST011"), parent)
+    {
+        auto* form = new QFormLayout(panMain);
+        edtFROM = NewEdit(panMain, "edtFROM");
+        edtTO = NewEdit(panMain, "edtTO");
+        form->addRow(QStringLiteral("부터"), edtFROM);
+        form->addRow(QStringLiteral("까지"), edtTO);
+    }
+    QLineEdit* edtFROM;
+    QLineEdit* edtTO;
+};
+
+const QColor kYellow(0xff, 0xff, 0xc0);
+
+bool isYellow(QWidget* w)
+{
+    return w->palette().color(QPalette::Base) == kYellow;
+}
+
 // Counts the lookups shown (and cancels them) while it lives.
 struct PopupCounter {
     int shown = 0;
@@ -220,6 +263,13 @@ private slots:
     void codeFieldRunsItsLookup();
     void nameFieldFindsItsCode();
     void userExceptionGoesToErrorBox();
+    void refusedSaveLeavesTheFieldItMovedFrom();
+    void saveChecksTheTypedCodeFirst();
+    void lookupGivesTheKeyboardBack();
+    void openedProgramTakesTypingAtOnce();
+    void ownedDialogsKeepTheirKeys();
+    void tabGoesRoundTheDockedScreen();
+    void focusedComboShowsTheFocusColour();
     void dockedScreenPicture();
 
 private:
@@ -262,6 +312,7 @@ void TestEntryScreen::init()
 
 void TestEntryScreen::cleanup()
 {
+    forgetModalAnswers();
     m_w.reset();
     m_messages.reset();
 }
@@ -460,20 +511,7 @@ void TestEntryScreen::enterMovesFocusAndComboKeepsArrows()
 void TestEntryScreen::dockedCloseTakesTheMainWindowPath()
 {
     m_w.reset();
-    class Host : public TfrmZZMain {
-    public:
-        using TfrmZZMain::TfrmZZMain;
-        QPointer<TfrmTST010> last;
-
-    protected:
-        QWidget* CreateScreen(const QString&) override
-        {
-            last = new TfrmTST010;
-            return EmbedScreen(last);
-        }
-    };
-    Host main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
+    TestHost main;
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QVERIFY(main.OpenProgram("가", "TST010"));
@@ -543,25 +581,222 @@ void TestEntryScreen::userExceptionGoesToErrorBox()
     QCOMPARE(m_w->EditState, int(TfrmZOI010::esBrowse));
 }
 
+// A refusal's box takes the keyboard, and the window gets it back only after
+// the focus was moved to the refused field: the field the focus was in is
+// left then (its lookup runs) and the refused one entered, colours and all.
+void TestEntryScreen::refusedSaveLeavesTheFieldItMovedFrom()
+{
+    TfrmTST010& w = *m_w;
+    typeKey(&w, Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), w.edtCODE);
+    w.edtREF->setText("A"); // put there, not typed: only leaving checks it
+    w.edtREF->setFocus();
+    QVERIFY(isYellow(w.edtREF));
+    m_messages->realBoxes = true;
+    QStringList offered;
+    answerModals({pressKey(Qt::Key_Return), pickRow(0, &offered)});
+    typeKey(&w, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList{"코드는 반드시 입력하세요"});
+    QTRY_COMPARE(pendingModalAnswers(), 0);
+    QTRY_VERIFY(w.isActiveWindow() && QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(offered, (QStringList{"A01", "A02"}));
+    QCOMPARE(w.edtREF->text(), QString("A01"));
+    QCOMPARE(w.edtREF_NAME->text(), QString("품목 A01"));
+    QCOMPARE(QApplication::focusWidget(), w.edtCODE);
+    QVERIFY(isYellow(w.edtCODE));
+    QVERIFY(!isYellow(w.edtREF));
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+}
+
+// F2 while a typed code has not been left yet: the save leaves it first, and
+// a lookup cancelled stops the save with nothing written.
+void TestEntryScreen::saveChecksTheTypedCodeFirst()
+{
+    TfrmTST010& w = *m_w;
+    typeKey(&w, Qt::Key_F4);
+    typeText(&w, "C01");
+    typeKey(&w, Qt::Key_Return);
+    typeText(&w, "새 품목");
+    typeKey(&w, Qt::Key_Return);
+    typeKey(&w, Qt::Key_Return); // past the kind
+    QCOMPARE(QApplication::focusWidget(), w.edtREF);
+    typeText(&w, "A");
+    QStringList offered;
+    answerModals({[&](QWidget* modal) {
+        offered = offeredCodes(modal);
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+    }});
+    typeKey(&w, Qt::Key_F2);
+    QTRY_COMPARE(pendingModalAnswers(), 0);
+    QCOMPARE(offered, (QStringList{"A01", "A02"}));
+    QCOMPARE(w.EditState, int(TfrmZOI010::esInsert));
+    QVERIFY(!w.StatusMsg().contains("완료"));
+    QCOMPARE(count("TST010MS"), 3);
+    QCOMPARE(w.edtREF->text(), QString("A"));
+    QTRY_COMPARE(QApplication::focusWidget(), w.edtREF);
+
+    answerModals({pickRow(1)});
+    typeKey(&w, Qt::Key_F2);
+    QTRY_COMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    QCOMPARE(w.edtREF->text(), QString("A02"));
+    QCOMPARE(count("TST010MS"), 4);
+}
+
+// Where no window manager hands the keyboard back, the lookup does: after
+// a cancelled lookup window the user types on in the field.
+void TestEntryScreen::lookupGivesTheKeyboardBack()
+{
+    TfrmTST010& w = *m_w;
+    typeKey(&w, Qt::Key_F4);
+    w.edtREF->setFocus();
+    setWindowManager(false);
+    answerModals({pressKey(Qt::Key_Escape)});
+    typeKey(&w, Qt::Key_F1);
+    QCOMPARE(pendingModalAnswers(), 0);
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), w.edtREF);
+    QVERIFY(isYellow(w.edtREF));
+    typeText(&w, "B");
+    typeKey(&w, Qt::Key_Return);
+    QCOMPARE(w.edtREF->text(), QString("B01"));
+}
+
+// The main window puts the keyboard into the screen's first control, the
+// search field, so typing goes there at once and Space closes nothing.
+void TestEntryScreen::openedProgramTakesTypingAtOnce()
+{
+    m_w.reset();
+    TestHost main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(main.OpenProgram("가", "TST010"));
+    TfrmTST010& w = *main.last;
+    QCOMPARE(QApplication::focusWidget(), w.edtSEARCH);
+    typeText(&main, "A ");
+    QCOMPARE(main.tabCount(), 1);
+    typeKey(&main, Qt::Key_Backspace);
+    QCOMPARE(w.edtSEARCH->text(), QString("A"));
+    typeKey(&main, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 2);
+}
+
+// Dialogs the screen owns are windows of their own: the screen's focus
+// colours and keys stay out of them.
+void TestEntryScreen::ownedDialogsKeepTheirKeys()
+{
+    TfrmTST010& w = *m_w;
+    typeKey(&w, Qt::Key_F4);
+
+    // A plain dialog confirms on Enter, and its fields keep their colour.
+    QDialog plain(&w);
+    auto* first = new QLineEdit(&plain);
+    auto* edit = new QLineEdit(&plain);
+    auto* ok = new QPushButton(QStringLiteral("확인"), &plain);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &plain, &QDialog::accept);
+    auto* box = new QVBoxLayout(&plain);
+    box->addWidget(first);
+    box->addWidget(edit);
+    box->addWidget(ok);
+    QColor typing;
+    answerModals({[&](QWidget* modal) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        typeText(modal, "x");
+        typing = edit->palette().color(QPalette::Base);
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+        if (modal->isVisible()) // Enter did not confirm: let the test go on
+            static_cast<QDialog*>(modal)->reject();
+    }});
+    const int plainResult = plain.exec();
+
+    // A lookup dialog moves on with Enter through its own fields, made
+    // after its base, and confirms with F10.
+    TfrmTST011 lookup(&w);
+    QWidget* afterEnter = nullptr;
+    answerModals({[&](QWidget* modal) {
+        lookup.edtFROM->setFocus();
+        typeText(modal, "1");
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+        afterEnter = QApplication::focusWidget();
+        QTest::keyClick(modal->windowHandle(), Qt::Key_F10);
+        if (modal->isVisible())
+            static_cast<QDialog*>(modal)->reject();
+    }});
+    const int lookupResult = lookup.exec();
+
+    QCOMPARE(plainResult, int(QDialog::Accepted));
+    QCOMPARE(edit->text(), QString("x"));
+    QVERIFY(typing != kYellow);
+    QCOMPARE(lookupResult, int(QDialog::Accepted));
+    QCOMPARE(lookup.edtFROM->text(), QString("1"));
+    QCOMPARE(afterEnter, lookup.edtTO);
+    QCOMPARE(pendingModalAnswers(), 0);
+}
+
+// Tab and Shift+Tab go round the docked screen's controls and never reach
+// the main window's tab strip; the function keys keep working.
+void TestEntryScreen::tabGoesRoundTheDockedScreen()
+{
+    m_w.reset();
+    TestHost main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(main.OpenProgram("가", "TST010"));
+    TfrmTST010& w = *main.last;
+    typeKey(&main, Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), w.edtCODE);
+    QList<QWidget*> seen;
+    for (int i = 0; i < 30; ++i) {
+        typeKey(&main, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        QVERIFY2(f && w.isAncestorOf(f), f ? qPrintable(f->objectName() + " " + f->metaObject()->className()) : "none");
+        if (!seen.contains(f))
+            seen << f;
+    }
+    for (QWidget* stop : std::initializer_list<QWidget*>{w.edtSEARCH, w.edtCODE, w.edtNAME, w.cboKIND, w.edtREF,
+                                                         w.edtOWN_NAME, w.bbtSave, w.bbtCancel, w.bbtClose})
+        QVERIFY2(seen.contains(stop), qPrintable(stop->objectName()));
+    // The order is the screen's: search strip, input fields, button bar.
+    w.edtCODE->setFocus();
+    typeKey(&main, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.edtSEARCH);
+    typeKey(&main, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.bbtClose);
+    typeKey(&main, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.edtSEARCH);
+    w.edtCODE->setText("C01");
+    w.edtNAME->setText("신규 품목");
+    typeKey(&main, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+}
+
+// A combo box that cannot be typed into shows the focus colour on its face.
+void TestEntryScreen::focusedComboShowsTheFocusColour()
+{
+    TfrmTST010& w = *m_w;
+    typeKey(&w, Qt::Key_F4);
+    typeKey(&w, Qt::Key_Return);
+    typeKey(&w, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.cboKIND);
+    auto faceColour = [&] {
+        const QImage face = w.cboKIND->grab().toImage();
+        return face.pixelColor(face.width() * 6 / 10, face.height() / 2);
+    };
+    const QColor focused = faceColour();
+    // The style draws its own shades of it; yellow all the same.
+    QVERIFY2(focused.red() > 235 && focused.green() > 235 && focused.red() - focused.blue() >= 20,
+             qPrintable(focused.name()));
+    typeKey(&w, Qt::Key_Return);
+    const QColor left = faceColour();
+    QVERIFY2(qAbs(left.red() - left.blue()) < 8, qPrintable(left.name()));
+}
+
 // Docks the screen with rows into the main window and, when
 // PURCHASING_SCREENSHOTS names a folder, saves a picture there to look at.
 void TestEntryScreen::dockedScreenPicture()
 {
     m_w.reset();
-    class Host : public TfrmZZMain {
-    public:
-        using TfrmZZMain::TfrmZZMain;
-        QPointer<TfrmTST010> last;
-
-    protected:
-        QWidget* CreateScreen(const QString&) override
-        {
-            last = new TfrmTST010;
-            return EmbedScreen(last);
-        }
-    };
-    Host main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
+    TestHost main;
     main.resize(1280, 800);
     main.show();
     QVERIFY(main.OpenProgram("시험 화면", "TST010"));

@@ -75,6 +75,8 @@ private slots:
     void classLookupStandsInForTheCode();
     void historyShowsLastFiveReceipts();
     void excelExportsTheItemList();
+    void unknownUnitIsNeverSaved();
+    void openedScreenTakesTypingAtOnce();
     void dockedScreenPicture();
 
     void saveKeepsTheSavedItemListed();
@@ -108,6 +110,7 @@ void TestOXI010::init()
 
 void TestOXI010::cleanup()
 {
+    forgetModalAnswers();
     m_w.reset();
     m_messages.reset();
     TfrmPopupWnd::ExecHook = nullptr;
@@ -428,6 +431,67 @@ void TestOXI010::excelExportsTheItemList()
     TBiffWriter encoder(buffer);
     QVERIFY(sheet.contains(encoder.Encode("품목코드등록 - 품목 리스트")));
     QVERIFY(sheet.contains(encoder.Encode(w.cdsOX010MS->AsString("ITEM_NAME"))));
+}
+
+// "B" typed as purchase unit and F2 with the stock unit still empty: the
+// save leaves the unit field first, its lookup offers BG, BT and BX; then
+// the refusal's box moves the focus to the stock unit, whose colours follow.
+// Only known units are saved.
+void TestOXI010::unknownUnitIsNeverSaved()
+{
+    TfrmOXI010& w = *m_w;
+    m_messages->realBoxes = true;
+    const int before = itemCount("10302");
+    typeKey(&w, Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_CODE);
+    typeText(&w, "10302");
+    QTest::mouseClick(w.edtITEM_NAME, Qt::LeftButton);
+    QCOMPARE(w.edtDIVIDE_CODE_NM->text(), scalar("SELECT DIVIDE_NAME FROM OX030MS WHERE DIVIDE_CODE = '10302'").toString());
+    typeText(&w, "시험 봉투");
+    QTest::mouseClick(w.edtGUMAE_UNIT, Qt::LeftButton);
+    typeText(&w, "B");
+    QStringList offered;
+    answerModals({pickRow(0, &offered), pressKey(Qt::Key_Return)});
+    typeKey(&w, Qt::Key_F2);
+    QTRY_COMPARE(pendingModalAnswers(), 0);
+    QCOMPARE(offered, (QStringList{"BG", "BT", "BX"}));
+    QCOMPARE(m_messages->infos, QStringList{"수불단위는 반드시 입력하세요"});
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), w.edtSOOBUL_UNIT);
+    const QColor yellow(0xff, 0xff, 0xc0);
+    QTRY_COMPARE(w.edtSOOBUL_UNIT->palette().color(QPalette::Base), yellow);
+    QVERIFY(w.edtGUMAE_UNIT->palette().color(QPalette::Base) != yellow);
+    QCOMPARE(w.edtGUMAE_UNIT->text(), QString("BG"));
+    QCOMPARE(itemCount("10302"), before);
+
+    typeText(&w, "EA");
+    typeKey(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
+    QCOMPARE(itemCount("10302"), before + 1);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OX010MS WHERE GUMAE_UNIT = 'B' OR SOOBUL_UNIT = 'B'").toInt(), 0);
+    QCOMPARE(scalar("SELECT GUMAE_UNIT || '/' || SOOBUL_UNIT FROM OX010MS WHERE ITEM_NAME = '시험 봉투'").toString(),
+             QString("BG/EA"));
+}
+
+// Opened from the menu, the screen has the keyboard in its first search
+// field: what the user types at once searches.
+void TestOXI010::openedScreenTakesTypingAtOnce()
+{
+    m_w.reset();
+    TfrmO0Main main("PURCHASING", "purch");
+    main.setLauncherServerName("none-for-this-test");
+    main.resize(1280, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(main.OpenProgram("품목코드등록", "OXI010"));
+    auto* w = main.findChild<TfrmOXI010*>();
+    QVERIFY(w);
+    QCOMPARE(QApplication::focusWidget(), w->edtItem_code);
+    typeText(&main, "1020100");
+    typeKey(&main, Qt::Key_F3);
+    QCOMPARE(w->RecordCount, itemCount("1020100"));
+    QVERIFY(w->RecordCount > 0);
+    QCOMPARE(main.tabCount(), 1);
 }
 
 // Opens the screen from the program table, docked, with the demo data, and

@@ -2,7 +2,9 @@
 
 #include "common/Messages.h"
 
+#include <QApplication>
 #include <QList>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace testsupport {
@@ -15,13 +17,25 @@ namespace testsupport {
 // the filter and answers from `savePaths` (then "", a cancelled dialog), or
 // shows the client's real dialog when `realSaveDialog` is set; opened
 // documents are recorded in `opened`.
+//
+// With `realBoxes`, information and error boxes are also shown as real
+// modal boxes, which take the keyboard from the screen as the user sees
+// them; the test answers them (testsupport::answerModals).
 class RecordingMessages : public MessageService {
 public:
     RecordingMessages() { setMessageService(this); }
     ~RecordingMessages() override { setMessageService(nullptr); }
 
-    void information(const QString& text) override { infos << text; }
-    void error(const QString& text) override { errors << text; }
+    void information(const QString& text) override
+    {
+        infos << text;
+        showBox(QMessageBox::Information, text);
+    }
+    void error(const QString& text) override
+    {
+        errors << text;
+        showBox(QMessageBox::Critical, text);
+    }
     bool question(const QString& text) override
     {
         questions << text;
@@ -62,6 +76,7 @@ public:
         opened.clear();
     }
 
+    bool realBoxes = false;
     QStringList infos;
     QStringList errors;
     QStringList questions;
@@ -74,6 +89,15 @@ public:
     QStringList proposedNames;
     QStringList saveFilters;
     QStringList opened;
+
+private:
+    void showBox(QMessageBox::Icon icon, const QString& text)
+    {
+        if (!realBoxes)
+            return;
+        QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
 };
 
 } // namespace testsupport

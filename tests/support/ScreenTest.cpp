@@ -1,10 +1,14 @@
 #include "ScreenTest.h"
 
+#include "common/PopupWnd.h"
 #include "common/Session.h"
 #include "database/Database.h"
 #include "database/DemoData.h"
 #include "database/Query.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 namespace testsupport {
@@ -56,6 +60,109 @@ bool savePicture(QWidget& w, const QString& file)
 {
     const QString dir = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
     return dir.isEmpty() || w.grab().save(dir + QLatin1Char('/') + file);
+}
+
+namespace {
+
+struct ModalPlayer {
+    QList<ModalAction> actions;
+    QPointer<QWidget> last; // the modal answered last
+    QTimer* timer = nullptr;
+    bool windowManager = true;
+};
+
+ModalPlayer& player()
+{
+    static ModalPlayer p;
+    return p;
+}
+
+void playNext()
+{
+    ModalPlayer& p = player();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (p.actions.isEmpty() || !modal || modal == p.last || !modal->isActiveWindow())
+        return;
+    // The window that had the keyboard before the modal: its parent's window.
+    QPointer<QWidget> before = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+    p.last = modal;
+    const ModalAction act = p.actions.takeFirst();
+    act(modal);
+    if (!p.windowManager)
+        return;
+    QTimer::singleShot(0, qApp, [before] {
+        if (before && before->isVisible() && !QApplication::activeModalWidget())
+            before->activateWindow();
+    });
+}
+
+} // namespace
+
+void answerModals(const QList<ModalAction>& actions)
+{
+    ModalPlayer& p = player();
+    p.actions += actions;
+    if (!p.timer) {
+        p.timer = new QTimer(qApp);
+        p.timer->setInterval(5);
+        QObject::connect(p.timer, &QTimer::timeout, qApp, &playNext);
+    }
+    p.timer->start();
+}
+
+int pendingModalAnswers()
+{
+    return int(player().actions.size());
+}
+
+void setWindowManager(bool present)
+{
+    player().windowManager = present;
+}
+
+void forgetModalAnswers()
+{
+    player().windowManager = true;
+    player().actions.clear();
+    if (player().timer)
+        player().timer->stop();
+}
+
+ModalAction pressKey(Qt::Key key)
+{
+    return [key](QWidget* modal) { QTest::keyClick(modal->windowHandle(), key); };
+}
+
+QStringList offeredCodes(QWidget* modal)
+{
+    QStringList codes;
+    if (auto* popup = qobject_cast<TfrmPopupWnd*>(modal))
+        for (int r = 0; r < popup->RowCount(); ++r)
+            codes << popup->Value(r, 0).toString().trimmed();
+    return codes;
+}
+
+ModalAction pickRow(int row, QStringList* offered)
+{
+    return [row, offered](QWidget* modal) {
+        if (offered)
+            *offered = offeredCodes(modal);
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Down);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(modal->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+    };
+}
+
+void typeKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(w->window()->windowHandle(), key, modifiers);
+}
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w->window()->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 } // namespace testsupport

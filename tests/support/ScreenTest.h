@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -68,5 +69,34 @@ QTreeWidgetItem* treeNode(QTreeWidget* tree, const QString& code);
 // Saves a picture of `w` as `file` in the folder PURCHASING_SCREENSHOTS
 // names; answers true (and saves nothing) when it names none.
 bool savePicture(QWidget& w, const QString& file);
+
+// Plays the user at the modal windows to come (message boxes, lookup
+// windows, dialogs): each new one, once shown and active, gets the next
+// action, which types into it and closes it. When it has closed, the window
+// that had the keyboard before gets it back afterwards, as the window
+// manager gives it (not at once: what the code does right after the modal
+// returns comes first).
+//   answerModals({pressKey(Qt::Key_Return), [&](QWidget* m) { ...; QTest::keyClick(m->windowHandle(), Qt::Key_Escape); }});
+using ModalAction = std::function<void(QWidget* modal)>;
+void answerModals(const QList<ModalAction>& actions);
+// Without a window manager (false) nothing gives the keyboard back after a
+// modal closed but the program itself. Back to true by forgetModalAnswers().
+void setWindowManager(bool present);
+// Actions not used yet; forgetModalAnswers() drops them.
+int pendingModalAnswers();
+void forgetModalAnswers();
+// An action pressing one key in the modal window, as typed.
+ModalAction pressKey(Qt::Key key);
+
+// The codes (first column) a lookup window offers; empty for any other.
+QStringList offeredCodes(QWidget* modal);
+// Picks row `row` of a lookup window with the keys (Down into the list,
+// Down to the row, Enter), keeping the codes offered in `offered`.
+ModalAction pickRow(int row, QStringList* offered = nullptr);
+
+// A key typed into the window of `w` (delivered to its focus widget, short-
+// cuts included), as the keyboard does.
+void typeKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeText(QWidget* w, const QString& text);
 
 } // namespace testsupport
