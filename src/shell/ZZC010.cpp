@@ -4,12 +4,15 @@
 #include "shell/SplashPictures.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 QRegion regionFromMask(const QImage& mask, int windowHeight)
 {
@@ -44,18 +47,35 @@ QRegion regionFromMask(const QImage& mask, int windowHeight)
         return (bits[i / 8] & (0x80 >> (i % 8))) == 0;
     };
 
-    for (int y = 0; y < height; ++y) {
+    // Rows with the same runs as the row above extend its rectangles
+    // downwards instead of adding one-pixel-high ones.
+    QList<QRect> open;
+    QList<QRect> row;
+    for (int y = 0; y <= height; ++y) {
+        row.clear();
         int start = -1;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; y < height && x < width; ++x) {
             if (black(x, y)) {
                 if (start < 0)
                     start = x;
             } else if (start >= 0) {
-                region += QRect(start, y, x - start, 1);
+                row += QRect(start, y, x - start, 1);
                 start = -1;
             }
         }
         // A run reaching the end of the row is not closed and not added.
+        const bool same = row.size() == open.size() &&
+                          std::equal(row.begin(), row.end(), open.begin(), [](const QRect& a, const QRect& b) {
+                              return a.left() == b.left() && a.width() == b.width();
+                          });
+        if (same) {
+            for (QRect& r : open)
+                r.setBottom(y);
+            continue;
+        }
+        for (const QRect& r : open)
+            region += r;
+        open = row;
     }
     return region;
 }
