@@ -2,6 +2,7 @@
 # Draws the splash picture (splash.png, 537 x 284) and its 1-bit shape mask
 # (smask.png: black is shown, white is cut away) with ImageMagick.
 # Run it again after changing the drawing; both files are kept in the repository.
+# The build turns them into MainImg.dat (make-mainimg), which the client maps.
 set -eu
 cd "$(dirname "$0")"
 

@@ -1,10 +1,15 @@
 #include "common/Utility.h"
 
 #include <QDate>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QTime>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <limits>
@@ -193,24 +198,63 @@ QString MonthEndDate(const QString& dateText)
     return QDate(date.year(), date.month(), date.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+namespace {
+
+QString dotted(const sockaddr* address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+    if (!inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+        return {};
+    return QString::fromLatin1(text);
+}
+
+bool isLoopback(const sockaddr* address)
+{
+    const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+    return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+}
+
+} // namespace
+
 QString GetLocalIP()
 {
     // The address the host name resolves to, unless that is only the
     // loopback (as on many Linux hosts); then the first address of an
-    // interface that is up.
+    // interface that is up. Plain system calls: the client needs nothing
+    // else of a network library, and loading one costs start-up time.
     QString loopback;
-    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress& address : info.addresses()) {
-        if (address.protocol() != QAbstractSocket::IPv4Protocol)
-            continue;
-        if (!address.isLoopback())
-            return address.toString();
-        if (loopback.isEmpty())
-            loopback = address.toString();
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host, nullptr, &hints, &found) == 0) {
+            for (const addrinfo* a = found; a; a = a->ai_next) {
+                if (a->ai_family != AF_INET)
+                    continue;
+                if (!isLoopback(a->ai_addr)) {
+                    const QString ip = dotted(a->ai_addr);
+                    freeaddrinfo(found);
+                    return ip;
+                }
+                if (loopback.isEmpty())
+                    loopback = dotted(a->ai_addr);
+            }
+            freeaddrinfo(found);
+        }
     }
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            return address.toString();
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) == 0) {
+        for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+            if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) && !isLoopback(i->ifa_addr)) {
+                const QString ip = dotted(i->ifa_addr);
+                freeifaddrs(interfaces);
+                return ip;
+            }
+        }
+        freeifaddrs(interfaces);
     }
     return loopback;
 }

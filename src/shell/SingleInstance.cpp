@@ -1,7 +1,6 @@
 #include "shell/SingleInstance.h"
 
 #include <QDir>
-#include <QLocalSocket>
 
 namespace {
 
@@ -20,21 +19,15 @@ const QByteArray kRaise = QByteArrayLiteral("raise\n");
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent), m_name(name.isEmpty() ? defaultName() : name)
 {
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = m_server.nextPendingConnection()) {
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (s->readAll().contains("raise"))
-                    emit raiseRequested();
-                s->disconnectFromServer();
-            });
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        }
+    connect(&m_listener, &LocalListener::received, this, [this](const QByteArray& message) {
+        if (message.contains("raise"))
+            emit raiseRequested();
     });
 }
 
 SingleInstance::~SingleInstance()
 {
-    m_server.close();
+    m_listener.close();
     if (m_lock)
         m_lock->unlock();
 }
@@ -47,20 +40,11 @@ bool SingleInstance::acquire()
         m_lock.reset();
         return false;
     }
-    QLocalServer::removeServer(m_name);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(m_name);
+    m_listener.listen(m_name);
     return true;
 }
 
 bool SingleInstance::notifyRunning() const
 {
-    QLocalSocket s;
-    s.connectToServer(m_name);
-    if (!s.waitForConnected(1000))
-        return false;
-    s.write(kRaise);
-    const bool sent = s.waitForBytesWritten(1000);
-    s.waitForDisconnected(500);
-    return sent;
+    return SendToLocalSocket(m_name, kRaise, 1000, 500);
 }

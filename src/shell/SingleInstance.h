@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocalServer>
+#include "shell/LocalSocket.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <memory>
@@ -29,5 +30,5 @@ signals:
 private:
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    LocalListener m_listener;
 };

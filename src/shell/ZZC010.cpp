@@ -1,14 +1,18 @@
 #include "shell/ZZC010.h"
 
 #include "common/Messages.h"
+#include "shell/SplashPictures.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 QRegion regionFromMask(const QImage& mask, int windowHeight)
 {
@@ -23,9 +27,14 @@ QRegion regionFromMask(const QImage& mask, int windowHeight)
     const int height = mono.height();
     const int width = (mono.width() + 15) / 16 * 16;
     QByteArray bits(qsizetype(width) * height / 8, char(0xFF));
+    // Which of the two colours of the 1-bit picture is black.
+    bool indexBlack[2] = {false, false};
+    for (int i = 0; i < 2 && i < mono.colorCount(); ++i)
+        indexBlack[i] = qGray(mono.color(i)) < 128;
     for (int y = 0; y < height; ++y) {
+        const uchar* line = mono.constScanLine(y);
         for (int x = 0; x < mono.width(); ++x) {
-            if (qGray(mono.pixel(x, y)) < 128) {
+            if (indexBlack[(line[x >> 3] >> (7 - (x & 7))) & 1]) {
                 const qsizetype i = qsizetype(y) * width + x;
                 bits[i / 8] = char(bits[i / 8] & ~(0x80 >> (i % 8)));
             }
@@ -38,18 +47,35 @@ QRegion regionFromMask(const QImage& mask, int windowHeight)
         return (bits[i / 8] & (0x80 >> (i % 8))) == 0;
     };
 
-    for (int y = 0; y < height; ++y) {
+    // Rows with the same runs as the row above extend its rectangles
+    // downwards instead of adding one-pixel-high ones.
+    QList<QRect> open;
+    QList<QRect> row;
+    for (int y = 0; y <= height; ++y) {
+        row.clear();
         int start = -1;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; y < height && x < width; ++x) {
             if (black(x, y)) {
                 if (start < 0)
                     start = x;
             } else if (start >= 0) {
-                region += QRect(start, y, x - start, 1);
+                row += QRect(start, y, x - start, 1);
                 start = -1;
             }
         }
         // A run reaching the end of the row is not closed and not added.
+        const bool same = row.size() == open.size() &&
+                          std::equal(row.begin(), row.end(), open.begin(), [](const QRect& a, const QRect& b) {
+                              return a.left() == b.left() && a.width() == b.width();
+                          });
+        if (same) {
+            for (QRect& r : open)
+                r.setBottom(y);
+            continue;
+        }
+        for (const QRect& r : open)
+            region += r;
+        open = row;
     }
     return region;
 }
@@ -100,9 +126,9 @@ TfrmZZC010::TfrmZZC010(const QString& dir, QWidget* parent)
     setObjectName(QStringLiteral("frmZZC010"));
     setFixedSize(ClientWidth, ClientHeight);
 
-    const QDir folder(dir);
-    m_picture = QImage(folder.filePath(QStringLiteral("splash.png")));
-    m_mask = QImage(folder.filePath(QStringLiteral("smask.png")));
+    SplashPictures pictures = ReadSplashPictures(QDir(dir).filePath(QStringLiteral("MainImg.dat")));
+    m_picture = std::move(pictures.picture);
+    m_mask = std::move(pictures.mask);
     m_shape = regionFromMask(m_mask, height());
     if (!m_shape.isEmpty())
         setMask(m_shape);

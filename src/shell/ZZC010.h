@@ -20,8 +20,8 @@ QString splashVersionText(const QString& version);
 
 // The splash window shown while the client starts: the picture SPLASH with
 // the application title and version over it, shaped by the mask SMASK. Both
-// pictures are read from splash.png and smask.png in `dir`; without them the
-// shape is empty and the window never becomes visible.
+// pictures are read from MainImg.dat in `dir` (see SplashPictures.h); without
+// it the shape is empty and the window never becomes visible.
 class TfrmZZC010 : public QWidget {
     Q_OBJECT
 

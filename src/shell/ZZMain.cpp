@@ -6,12 +6,12 @@
 #include "common/Session.h"
 #include "database/Database.h"
 #include "framework/EntryControls.h"
+#include "shell/LocalSocket.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -68,13 +68,7 @@ QWidget* screenOf(QWidget* page)
 
 void NotifyLauncherOfExit(const QString& serverName)
 {
-    QLocalSocket s;
-    s.connectToServer(serverName);
-    if (!s.waitForConnected(300))
-        return;
-    s.write(QByteArray::number(WM_ZZ_CLIENTEXIT) + '\n');
-    s.waitForBytesWritten(300);
-    s.disconnectFromServer();
+    SendToLocalSocket(serverName, QByteArray::number(WM_ZZ_CLIENTEXIT) + '\n', 300);
 }
 
 TfrmZZMain::TfrmZZMain(const QString& projectId, const QString& dbUser, QWidget* parent)

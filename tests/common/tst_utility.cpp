@@ -1,6 +1,8 @@
 #include "common/Utility.h"
 
 #include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QtTest>
 
 class TestUtility : public QObject {
@@ -227,13 +229,39 @@ void TestUtility::isDigitKey()
 
 void TestUtility::localIP()
 {
+    // The same answer as a lookup through Qt's network classes: the host
+    // name's IPv4 address unless that is the loopback, then the first IPv4
+    // address of an interface that is up, else the loopback.
+    QString expected;
+    QString loopback;
+    for (const QHostAddress& address : QHostInfo::fromName(QHostInfo::localHostName()).addresses()) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        if (!address.isLoopback()) {
+            expected = address.toString();
+            break;
+        }
+        if (loopback.isEmpty())
+            loopback = address.toString();
+    }
+    if (expected.isEmpty()) {
+        for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+                expected = address.toString();
+                break;
+            }
+        }
+    }
+    if (expected.isEmpty())
+        expected = loopback;
+
     const QString ip = GetLocalIP();
+    QCOMPARE(ip, expected);
     if (ip.isEmpty())
         return;
     QHostAddress address;
     QVERIFY2(address.setAddress(ip), qPrintable(ip));
     QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
-    QCOMPARE(ip.count(u'.'), 3);
 }
 
 QTEST_GUILESS_MAIN(TestUtility)

@@ -318,6 +318,11 @@ void TestMainWindow::secondInstanceRaisesFirst()
     const QString name = "Veld_o-test-" + QString::number(QCoreApplication::applicationPid());
     SingleInstance first(name);
     QVERIFY(first.acquire());
+    // Only the user who runs the client may ask it to come forward.
+    const QFileInfo socket(LocalSocketPath(name));
+    QVERIFY(socket.exists());
+    QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
     QSignalSpy raised(&first, &SingleInstance::raiseRequested);
     SingleInstance second(name);
     QVERIFY(!second.acquire());

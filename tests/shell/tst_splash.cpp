@@ -1,10 +1,15 @@
+#include "ScreenTest.h"
+#include "common/Fonts.h"
 #include "common/Messages.h"
+#include "shell/SplashPictures.h"
 #include "shell/ZZC010.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -38,13 +43,22 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void regionFromMask_data();
     void regionFromMask();
     void versionText_data();
     void versionText();
     void shippedPicturesShapeTheWindow();
-    void missingPicturesKeepTheWindowHidden();
+    void picturesFileHoldsTheDrawings();
+    void unreadablePicturesKeepTheWindowHidden_data();
+    void unreadablePicturesKeepTheWindowHidden();
 };
+
+void TestSplash::initTestCase()
+{
+    // The fonts as the client sets them up before its splash.
+    InstallFontSubstitutions();
+}
 
 void TestSplash::regionFromMask_data()
 {
@@ -103,7 +117,7 @@ void TestSplash::versionText()
 void TestSplash::shippedPicturesShapeTheWindow()
 {
     QCoreApplication::setApplicationVersion("0.1.0");
-    TfrmZZC010 splash(QStringLiteral(SPLASH_ASSETS_DIR));
+    TfrmZZC010 splash(QStringLiteral(SPLASH_PICTURES_DIR));
     QCOMPARE(splash.objectName(), QStringLiteral("frmZZC010"));
     QCOMPARE(splash.size(), QSize(537, 284));
     QCOMPARE(splash.picture().size(), QSize(537, 284));
@@ -129,12 +143,72 @@ void TestSplash::shippedPicturesShapeTheWindow()
 
     splash.show();
     QVERIFY(splash.isVisible());
+    QVERIFY(testsupport::savePicture(splash, QStringLiteral("ZZC010.png")));
 }
 
-void TestSplash::missingPicturesKeepTheWindowHidden()
+void TestSplash::picturesFileHoldsTheDrawings()
 {
-    QTemporaryDir empty;
-    TfrmZZC010 splash(empty.path());
+    // The built MainImg.dat holds the drawings pixel for pixel, black in
+    // the mask where the drawing is dark; a copy outlives the splash.
+    QImage picture;
+    QImage mask;
+    {
+        TfrmZZC010 splash(QStringLiteral(SPLASH_PICTURES_DIR));
+        picture = splash.picture();
+        mask = ReadSplashPictures(QStringLiteral(SPLASH_PICTURES_DIR "/MainImg.dat")).mask;
+    }
+    const QImage drawn = QImage(QStringLiteral(SPLASH_ASSETS_DIR "/splash.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
+    QVERIFY(picture == drawn);
+    const QImage drawnMask = QImage(QStringLiteral(SPLASH_ASSETS_DIR "/smask.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(mask.size(), drawnMask.size());
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            QCOMPARE(qGray(mask.pixel(x, y)) < 128, qGray(drawnMask.pixel(x, y)) < 128);
+
+    // Written again, the pictures read back the same.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("MainImg.dat");
+    QVERIFY(WriteSplashPictures(file, drawn, drawnMask));
+    const SplashPictures again = ReadSplashPictures(file);
+    QVERIFY(again.picture == picture);
+    QVERIFY(again.mask == mask);
+}
+
+void TestSplash::unreadablePicturesKeepTheWindowHidden_data()
+{
+    QFile shipped(QStringLiteral(SPLASH_PICTURES_DIR "/MainImg.dat"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QByteArray good = shipped.readAll();
+    const auto patched = [&good](int at, quint32 value) {
+        QByteArray bytes = good;
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        return bytes;
+    };
+
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing") << false << QByteArray();
+    QTest::newRow("empty") << true << QByteArray();
+    QTest::newRow("cut short") << true << good.left(good.size() - 1);
+    QTest::newRow("other file") << true << QByteArray("\x89PNG\r\n\x1a\n").append(good.mid(8));
+    QTest::newRow("other version") << true << patched(8, 2);
+    QTest::newRow("mask past the end") << true << patched(40, quint32(good.size()) / 16 * 16);
+    QTest::newRow("line too short") << true << patched(20, 4);
+    QTest::newRow("huge picture") << true << patched(12, 100000);
+}
+
+void TestSplash::unreadablePicturesKeepTheWindowHidden()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    if (present) {
+        QFile file(dir.filePath("MainImg.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    TfrmZZC010 splash(dir.path());
     QVERIFY(splash.picture().isNull());
     QVERIFY(splash.shape().isEmpty());
     splash.show();
