@@ -10,6 +10,7 @@
 #include "database/DemoData.h"
 #include "database/demo/ScaleData.h"
 #include "database/Schema.h"
+#include "database/procedures/ClosedDayCheck.h"
 #include "database/procedures/LedgerCheck.h"
 #include "database/procedures/Procedures.h"
 
@@ -244,6 +245,18 @@ int runCall(const Args& a)
     return ok ? 0 : 1;
 }
 
+// Closed days whose stored stock a later back-dated posting has made
+// stale; answers how many.
+int reportStaleDays(db::Database& con, const QString& name)
+{
+    const QList<db::procedures::StaleDay> stale = db::procedures::staleClosedDays(con);
+    for (const db::procedures::StaleDay& s : stale)
+        out() << s.text() << Qt::endl;
+    if (!stale.isEmpty())
+        out() << name << ": " << stale.size() << " closed day(s) to close again" << Qt::endl;
+    return int(stale.size());
+}
+
 int runCheck(const Args& a)
 {
     if (a.positional.size() != 1)
@@ -253,14 +266,14 @@ int runCheck(const Args& a)
     const db::procedures::LedgerCheckResult r = db::procedures::checkLedger(con);
     for (const db::procedures::LedgerDifference& d : r.differences)
         out() << d.text() << Qt::endl;
-    if (r.differences.isEmpty()) {
+    if (r.differences.isEmpty())
         out() << a.positional.first() << ": the stock ledger agrees with the documents (" << r.rowsChecked
               << " rows)" << Qt::endl;
-        return 0;
-    }
-    out() << a.positional.first() << ": " << r.differences.size() << " difference(s) in " << r.rowsChecked
-          << " ledger rows" << Qt::endl;
-    return 1;
+    else
+        out() << a.positional.first() << ": " << r.differences.size() << " difference(s) in " << r.rowsChecked
+              << " ledger rows" << Qt::endl;
+    const int stale = reportStaleDays(con, a.positional.first());
+    return r.differences.isEmpty() && stale == 0 ? 0 : 1;
 }
 
 // Prints a procedure's refusal and answers whether it succeeded.

@@ -64,6 +64,10 @@ private slots:
     void monthAmountsRoundAndCarryForward();
     void computingClosingNeedsPurchasingClosing();
     void resetCompletesAndRepairsMonth();
+    void openingStockCarriesItsValue();
+    void dayCostStartsFromCarriedValue();
+    void monthWithOpenPredecessorIsRefused();
+    void staleClosedDayIsListedUntilClosedAgain();
 };
 
 // Opening 10 at 100, a receipt of 10 for 2,000, an issue of 5: the day
@@ -303,6 +307,99 @@ void TestProcedureClosings::resetCompletesAndRepairsMonth()
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("2024-03 해당 월이 구매마감 되었습니다."));
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y")); // March agrees with February
     QCOMPARE(snapshot(d), damaged);
+}
+
+// Opening 10 at 100 on the 1st, a receipt of 10 for 2,000 on the 5th and an
+// issue of 5 on the 20th, with no day closed before: the opening stock is
+// worth its value, whichever day is closed first.
+void TestProcedureClosings::openingStockCarriesItsValue()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    opening(d, "2024-03-01", "310", A, 10, 100);
+    receipt(d, "IN1", "320", "2024-03-05", {{A, 10, 2000}});
+    issue(d, "DE1", "310", "2024-03-20", "4", {{A, 5}}, QString());
+    QCOMPARE(call(d, "PR_O_DATE_STOCK_SIL_BATCH", {{"I_SILS_DATE", "2024-03-01"}, {"I_FLAG", "INS"}}), QString("Y"));
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+
+    QCOMPARE(closeDay(d, "2024-03-05"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-05", A), "20 150 3000");
+    QCOMPARE(closeDay(d, "2024-03-20"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-20", A), "15 150 2250");
+    QCOMPARE(closeDay(d, "2024-03-01"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-01", A), "10 100 1000");
+    QCOMPARE(dayCost(d, "2024-03-05", A), "20 150 3000");
+    QCOMPARE(dayCost(d, "2024-03-20", A), "15 150 2250");
+    QCOMPARE(differences(d), QStringList());
+}
+
+// February's receipts of 2 at 100 and 2 at 300 average 200: March's first
+// closed day starts from that carried value, not from the last receipt's
+// price, and so does March's average.
+void TestProcedureClosings::dayCostStartsFromCarriedValue()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-02-05", {{A, 2, 200}});
+    receipt(d, "IN2", "320", "2024-02-10", {{A, 2, 600}});
+    receipt(d, "IN3", "310", "2024-03-10", {{A, 4, 1200}});
+    for (const char* no : {"IN1", "IN2", "IN3"})
+        QCOMPARE(put(d, no), QString("Y"));
+    QCOMPARE(closeMonth(d, "202402"), QString("Y"));
+    QCOMPARE(monthCost(d, "202402", A), "4 200 800");
+    QCOMPARE(closeDay(d, "2024-03-10"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-10", A), "8 250 2000");
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "8 250 2000");
+    QCOMPARE(differences(d), QStringList());
+}
+
+// Months close in order: March waits for February, which has ledger rows,
+// and the refusal changes nothing.
+void TestProcedureClosings::monthWithOpenPredecessorIsRefused()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-02-05", {{A, 2, 200}});
+    receipt(d, "IN2", "310", "2024-03-05", {{A, 2, 600}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    const QStringList before = snapshot(d) + snapshot(d, "OZ040MS") + snapshot(d, "OZ030MS");
+    QCOMPARE(closeMonth(d, "202403"), QString("2024-03 전월(2024-02)이 구매마감 되지 않았습니다. 전월부터 마감하십시오."));
+    QCOMPARE(snapshot(d) + snapshot(d, "OZ040MS") + snapshot(d, "OZ030MS"), before);
+    QCOMPARE(closeMonth(d, "202402"), QString("Y"));
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "4 200 800");
+}
+
+// A receipt dated before a closed day of its month, posted after that day
+// was closed, leaves the day's stock behind; closing the day again mends it.
+void TestProcedureClosings::staleClosedDayIsListedUntilClosedAgain()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-03-05", {{A, 10, 1000}, {B, 1, 10}});
+    receipt(d, "IN2", "320", "2024-03-03", {{A, 4, 400}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-05"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-06"), QString("Y"));
+    QVERIFY(db::procedures::staleClosedDays(d).isEmpty());
+
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    QStringList stale;
+    for (const auto& s : db::procedures::staleClosedDays(d))
+        stale << s.text();
+    QCOMPARE(stale, QStringList({"2024-03-05: closed day out of date (close it again): " + A + " stored 10, ledger 14",
+                                 "2024-03-06: closed day out of date (close it again): " + A + " stored 10, ledger 14"}));
+
+    for (const char* day : {"2024-03-05", "2024-03-06"}) {
+        exec(d, "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = :D", {{"D", day}});
+        QCOMPARE(closeDay(d, day), QString("Y"));
+    }
+    QVERIFY(db::procedures::staleClosedDays(d).isEmpty());
+    QCOMPARE(dayCost(d, "2024-03-06", A), "14 100 1400");
+    QCOMPARE(differences(d), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProcedureClosings)

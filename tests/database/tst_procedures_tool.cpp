@@ -40,6 +40,7 @@ private slots:
     void callPrintsOutputs_data();
     void callPrintsOutputs();
     void checkListsDifferences();
+    void checkNamesStaleClosedDays();
     void closesDaysAndMonths();
     void rollsForward();
 };
@@ -93,6 +94,29 @@ void TestProcedureTool::checkListsDifferences()
              QStringList({"202403 310 " + A + " CURR_PUT_QTY: ledger 3, documents 4",
                           "202403 310 " + A + " STOC_QTY: ledger 3, documents 4"}));
     QVERIFY(r.out.contains("2 difference(s) in 1 ledger rows"));
+}
+
+// A closed day that a back-dated receipt made stale is named with its item,
+// and the check fails until the day is closed again.
+void TestProcedureTool::checkNamesStaleClosedDays()
+{
+    TestDatabase t;
+    receipt(t.db(), "IN1", "310", "2024-03-05", {{A, 3, 30}});
+    receipt(t.db(), "IN2", "310", "2024-03-04", {{A, 1, 10}});
+    QCOMPARE(put(t.db(), "IN1"), QString("Y"));
+    QCOMPARE(tool(t, {"close-day", "2024-03-05"}).exitCode, 0);
+    QCOMPARE(put(t.db(), "IN2"), QString("Y"));
+    Run r = tool(t, {"check"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains("agrees with the documents"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("2024-03-05: closed day out of date (close it again): " + A + " stored 3, ledger 4\n"),
+             qPrintable(r.out));
+    QVERIFY(r.out.contains("1 closed day(s) to close again"));
+
+    exec(t.db(), "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = '2024-03-05'");
+    QCOMPARE(tool(t, {"close-day", "2024-03-05"}).exitCode, 0);
+    r = tool(t, {"check"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 }
 
 void TestProcedureTool::closesDaysAndMonths()

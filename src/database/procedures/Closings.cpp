@@ -26,6 +26,12 @@ struct Flow {
     double amt = 0;
 };
 
+QString previousMonthOpenText(const QString& yymm)
+{
+    return QStringLiteral("%1 전월(%2)이 구매마감 되지 않았습니다. 전월부터 마감하십시오.")
+        .arg(monthLabel(yymm), monthLabel(previousMonth(yymm)));
+}
+
 // Holds the ledger exclusively and makes sure it reaches `yymm`. Answers
 // the ledger's last month.
 QString holdLedgerThrough(Database& db, const QString& yymm)
@@ -164,6 +170,42 @@ QString resetBody(Database& db, const QString& yymm)
     return QStringLiteral("Y");
 }
 
+// The value a month carried in per item over all warehouses
+// (sum of OVER_AMT / sum of OVER_QTY), where it is positive.
+QHash<QString, double> carriedCosts(Database& db, const QString& yymm)
+{
+    QHash<QString, double> out;
+    Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(OVER_QTY) AS QTY, SUM(OVER_AMT) AS AMT FROM OZ010MS "
+                               "WHERE STOC_YYMM = :YYMM GROUP BY ITEM_CODE"));
+    q.bind(QStringLiteral("YYMM"), yymm).exec();
+    while (q.next()) {
+        const double qty = qtyRound(q.number(QStringLiteral("QTY")));
+        const double amt = amtRound(q.number(QStringLiteral("AMT")));
+        if (qty > 0 && amt > 0)
+            out[q.text(QStringLiteral("ITEM_CODE"))] = costRound(amt / qty);
+    }
+    return out;
+}
+
+// The unit price of each item's latest receipt or opening stock before
+// `day` (all of that day's such lines together).
+QHash<QString, double> latestInflowPrices(Database& db, const QString& day)
+{
+    QHash<QString, double> out;
+    Query q(db, QStringLiteral("SELECT J.ITEM_CODE, SUM(J.QTY) AS QTY, SUM(J.AMT) AS AMT FROM OZ090MS J JOIN ("
+                               "SELECT ITEM_CODE, MAX(POST_DATE) AS LAST_DATE FROM OZ090MS "
+                               "WHERE COL_NAME IN ('CURR_PUT_QTY', 'OVER_QTY') AND POST_DATE < :DAY GROUP BY ITEM_CODE) L "
+                               "ON J.ITEM_CODE = L.ITEM_CODE AND J.POST_DATE = L.LAST_DATE "
+                               "WHERE J.COL_NAME IN ('CURR_PUT_QTY', 'OVER_QTY') GROUP BY J.ITEM_CODE"));
+    q.bind(QStringLiteral("DAY"), day).exec();
+    while (q.next()) {
+        const double qty = qtyRound(q.number(QStringLiteral("QTY")));
+        if (qty > 0)
+            out[q.text(QStringLiteral("ITEM_CODE"))] = costRound(amtRound(q.number(QStringLiteral("AMT"))) / qty);
+    }
+    return out;
+}
+
 QString closeDayBody(Database& db, const QString& day)
 {
     // The day's flag row, taken first: two closings of one day never overlap.
@@ -222,7 +264,7 @@ QString closeDayBody(Database& db, const QString& day)
     items.sort();
     items.removeDuplicates();
 
-    // The latest earlier cost of each item, else its last receipt price.
+    // The latest earlier cost of each item.
     QHash<QString, double> earlier;
     {
         // Most items have a row on the latest day closed before this one:
@@ -270,21 +312,29 @@ QString closeDayBody(Database& db, const QString& day)
                     earlier[q.text(0)] = costRound(q.number(1));
         }
     }
-    bool needPrices = false;
+    // Items never closed before start from the value the month carried in
+    // over all warehouses, else from the price of their latest receipt or
+    // opening stock: stock that came in through an opening batch or from
+    // the month before is worth what it was worth there, not nothing.
+    QStringList unvalued;
     for (const QString& item : std::as_const(items))
-        needPrices = needPrices || !earlier.contains(item);
-    if (needPrices) {
-        Query q(db, QStringLiteral("SELECT J.ITEM_CODE, SUM(J.QTY) AS QTY, SUM(J.AMT) AS AMT FROM OZ090MS J JOIN ("
-                                   "SELECT ITEM_CODE, MAX(POST_DATE) AS LAST_DATE FROM OZ090MS "
-                                   "WHERE COL_NAME = 'CURR_PUT_QTY' AND POST_DATE < :DAY GROUP BY ITEM_CODE) L "
-                                   "ON J.ITEM_CODE = L.ITEM_CODE AND J.POST_DATE = L.LAST_DATE "
-                                   "WHERE J.COL_NAME = 'CURR_PUT_QTY' GROUP BY J.ITEM_CODE"));
-        q.bind(QStringLiteral("DAY"), day).exec();
-        while (q.next()) {
-            const QString item = q.text(QStringLiteral("ITEM_CODE"));
-            const double qty = qtyRound(q.number(QStringLiteral("QTY")));
-            if (!earlier.contains(item) && qty > 0)
-                earlier[item] = costRound(amtRound(q.number(QStringLiteral("AMT"))) / qty);
+        if (!earlier.contains(item))
+            unvalued << item;
+    if (!unvalued.isEmpty()) {
+        const QHash<QString, double> carried = carriedCosts(db, yymm);
+        QStringList rest;
+        for (const QString& item : std::as_const(unvalued)) {
+            const auto c = carried.constFind(item);
+            if (c != carried.constEnd())
+                earlier[item] = *c;
+            else
+                rest << item;
+        }
+        if (!rest.isEmpty()) {
+            const QHash<QString, double> prices = latestInflowPrices(db, day);
+            for (const QString& item : std::as_const(rest))
+                if (prices.contains(item))
+                    earlier[item] = prices.value(item);
         }
     }
 
@@ -320,6 +370,15 @@ QString closeMonthBody(Database& db, const QString& yymm)
         if (q.next() && q.text(QStringLiteral("ORDE_CLOSE")) == QLatin1String("Y"))
             return monthClosedText(yymm);
     }
+    // Months close in order: a month before this one that has ledger rows
+    // and is still open would leave this month's carried amounts unvalued.
+    const QString prev = previousMonth(yymm);
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM OZ010MS WHERE STOC_YYMM = :YYMM LIMIT 1"), {{QStringLiteral("YYMM"), prev}})
+             .isNull()
+        && scalar(db, QStringLiteral("SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :YYMM"), {{QStringLiteral("YYMM"), prev}})
+                   .toString()
+            != QLatin1String("Y"))
+        return previousMonthOpenText(yymm);
     const QString last = holdLedgerThrough(db, yymm);
 
     // Per item over all warehouses: opening, receipts and stock of the month.
