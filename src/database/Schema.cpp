@@ -27,6 +27,7 @@ const QList<Step>& steps()
           QStringLiteral(":/schema/001_operations.sql"),
           QStringLiteral(":/schema/001_engine.sql")}},
         {2, {QStringLiteral(":/schema/002_engine.sql")}},
+        {3, {QStringLiteral(":/schema/003_engine.sql")}},
     };
     return all;
 }

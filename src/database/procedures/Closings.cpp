@@ -188,20 +188,59 @@ QHash<QString, double> carriedCosts(Database& db, const QString& yymm)
 }
 
 // The unit price of each item's latest receipt or opening stock before
-// `day` (all of that day's such lines together).
-QHash<QString, double> latestInflowPrices(Database& db, const QString& day)
+// `day` (all of that day's such lines together), for the items given. Each
+// item takes one step back in each of the partial indexes of receipt and
+// opening rows.
+QHash<QString, double> latestInflowPrices(Database& db, const QString& day, const QStringList& items)
 {
     QHash<QString, double> out;
-    Query q(db, QStringLiteral("SELECT J.ITEM_CODE, SUM(J.QTY) AS QTY, SUM(J.AMT) AS AMT FROM OZ090MS J JOIN ("
-                               "SELECT ITEM_CODE, MAX(POST_DATE) AS LAST_DATE FROM OZ090MS "
-                               "WHERE COL_NAME IN ('CURR_PUT_QTY', 'OVER_QTY') AND POST_DATE < :DAY GROUP BY ITEM_CODE) L "
-                               "ON J.ITEM_CODE = L.ITEM_CODE AND J.POST_DATE = L.LAST_DATE "
-                               "WHERE J.COL_NAME IN ('CURR_PUT_QTY', 'OVER_QTY') GROUP BY J.ITEM_CODE"));
-    q.bind(QStringLiteral("DAY"), day).exec();
-    while (q.next()) {
-        const double qty = qtyRound(q.number(QStringLiteral("QTY")));
-        if (qty > 0)
-            out[q.text(QStringLiteral("ITEM_CODE"))] = costRound(amtRound(q.number(QStringLiteral("AMT"))) / qty);
+    const int chunk = 300;
+    for (int start = 0; start < items.size(); start += chunk) {
+        const int n = std::min<int>(chunk, items.size() - start);
+        // The latest date of each kind; the later of the two is the one.
+        std::vector<QVariantList> dated;
+        {
+            BulkStatement q(db, statementText(QStringLiteral("inflowDates/%1").arg(n), [n] {
+                                return QStringLiteral("SELECT I.column1, (SELECT MAX(R.POST_DATE) FROM OZ090MS R "
+                                                      "WHERE R.ITEM_CODE = I.column1 AND R.COL_NAME = 'CURR_PUT_QTY' "
+                                                      "AND R.POST_DATE < I.column2), (SELECT MAX(O.POST_DATE) FROM OZ090MS O "
+                                                      "WHERE O.ITEM_CODE = I.column1 AND O.COL_NAME = 'OVER_QTY' "
+                                                      "AND O.POST_DATE < I.column2) FROM (VALUES %1) AS I")
+                                    .arg(valueTuples(n, 2, false));
+                            }));
+            QVariantList values;
+            for (int i = start; i < start + n; ++i)
+                values << items.at(i) << day;
+            q.exec(values);
+            while (q.next()) {
+                const QString put = q.text(1), open = q.text(2);
+                const QString last = put > open ? put : open;
+                if (!last.isEmpty())
+                    dated.push_back({q.text(0), last});
+            }
+        }
+        if (dated.empty())
+            continue;
+        const int m = int(dated.size());
+        BulkStatement q(db, statementText(QStringLiteral("inflowPrices/%1").arg(m), [m] {
+                            const QString one = QStringLiteral(
+                                "SELECT J.ITEM_CODE, J.QTY, J.AMT FROM (VALUES %1) AS V JOIN OZ090MS J "
+                                "ON J.ITEM_CODE = V.column1 AND J.POST_DATE = V.column2 WHERE J.COL_NAME = '%2'");
+                            return QStringLiteral("SELECT ITEM_CODE, SUM(QTY), SUM(AMT) FROM (%1 UNION ALL %2) X "
+                                                  "GROUP BY ITEM_CODE")
+                                .arg(one.arg(valueTuples(m, 2, false), QStringLiteral("CURR_PUT_QTY")),
+                                     one.arg(valueTuples(m, 2, false), QStringLiteral("OVER_QTY")));
+                        }));
+        QVariantList values;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QVariantList& v : dated)
+                values += v;
+        q.exec(values);
+        while (q.next()) {
+            const double qty = qtyRound(q.number(1));
+            if (qty > 0)
+                out[q.text(0)] = costRound(amtRound(q.number(2)) / qty);
+        }
     }
     return out;
 }
@@ -331,7 +370,7 @@ QString closeDayBody(Database& db, const QString& day)
                 rest << item;
         }
         if (!rest.isEmpty()) {
-            const QHash<QString, double> prices = latestInflowPrices(db, day);
+            const QHash<QString, double> prices = latestInflowPrices(db, day, rest);
             for (const QString& item : std::as_const(rest))
                 if (prices.contains(item))
                     earlier[item] = prices.value(item);
