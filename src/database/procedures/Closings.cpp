@@ -221,25 +221,26 @@ QHash<QString, double> latestInflowPrices(Database& db, const QString& day, cons
         }
         if (dated.empty())
             continue;
+        // Each item's lines of that date, summed in the same two indexes (a
+        // join with the list would have the planner index the journal).
         const int m = int(dated.size());
         BulkStatement q(db, statementText(QStringLiteral("inflowPrices/%1").arg(m), [m] {
-                            const QString one = QStringLiteral(
-                                "SELECT J.ITEM_CODE, J.QTY, J.AMT FROM (VALUES %1) AS V JOIN OZ090MS J "
-                                "ON J.ITEM_CODE = V.column1 AND J.POST_DATE = V.column2 WHERE J.COL_NAME = '%2'");
-                            return QStringLiteral("SELECT ITEM_CODE, SUM(QTY), SUM(AMT) FROM (%1 UNION ALL %2) X "
-                                                  "GROUP BY ITEM_CODE")
-                                .arg(one.arg(valueTuples(m, 2, false), QStringLiteral("CURR_PUT_QTY")),
-                                     one.arg(valueTuples(m, 2, false), QStringLiteral("OVER_QTY")));
+                            const QString sum = QStringLiteral("(SELECT SUM(J.%1) FROM OZ090MS J WHERE J.ITEM_CODE = V.column1 "
+                                                               "AND J.COL_NAME = '%2' AND J.POST_DATE = V.column2)");
+                            const QString put = QStringLiteral("CURR_PUT_QTY"), open = QStringLiteral("OVER_QTY");
+                            return QStringLiteral("SELECT V.column1, %1, %2, %3, %4 FROM (VALUES %5) AS V")
+                                .arg(sum.arg(QStringLiteral("QTY"), put), sum.arg(QStringLiteral("AMT"), put),
+                                     sum.arg(QStringLiteral("QTY"), open), sum.arg(QStringLiteral("AMT"), open),
+                                     valueTuples(m, 2, false));
                         }));
         QVariantList values;
-        for (int pass = 0; pass < 2; ++pass)
-            for (const QVariantList& v : dated)
-                values += v;
+        for (const QVariantList& v : dated)
+            values += v;
         q.exec(values);
         while (q.next()) {
-            const double qty = qtyRound(q.number(1));
+            const double qty = qtyRound(q.number(1) + q.number(3));
             if (qty > 0)
-                out[q.text(0)] = costRound(amtRound(q.number(2)) / qty);
+                out[q.text(0)] = costRound(amtRound(q.number(2) + q.number(4)) / qty);
         }
     }
     return out;
