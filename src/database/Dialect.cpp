@@ -44,6 +44,12 @@ QString Dialect::beginStatement() const
     return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QString Dialect::planEachRunStatement() const
+{
+    return isSQLite() ? QString()
+                      : QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', true)");
+}
+
 bool Dialect::isUniqueViolation(const DbError& e) const
 {
     if (isSQLite())

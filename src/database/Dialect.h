@@ -38,6 +38,12 @@ public:
     // Statement that opens a write transaction.
     QString beginStatement() const;
 
+    // Statement that has the statements kept prepared planned for their
+    // values on each run, until the transaction ends; empty where each run
+    // is planned anyway. For work over tables that grow from empty within a
+    // session (a generic plan made while a table was empty stays a scan).
+    QString planEachRunStatement() const;
+
     // Classification of driver errors.
     bool isUniqueViolation(const DbError& e) const;
     bool isBusy(const DbError& e) const;

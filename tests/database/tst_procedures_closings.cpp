@@ -268,11 +268,17 @@ void TestProcedureClosings::computingClosingNeedsPurchasingClosing()
 }
 
 // The reset rolls the ledger into the month, repairs a carry-over that went
-// wrong and carries the repair on; run again it changes nothing.
+// wrong and carries the repair on; run again it changes nothing. A month it
+// has found sound is not looked at again until the ledger, changed outside
+// the engine, has its months taken off OZ094MS.
 void TestProcedureClosings::resetCompletesAndRepairsMonth()
 {
     TestDatabase t;
     db::Database& d = t.db();
+    const auto changedByHand = [&](const QString& sql, const QVariantHash& params) {
+        exec(d, sql, params);
+        exec(d, "DELETE FROM OZ094MS");
+    };
     receipt(d, "IN1", "310", "2024-01-10", {{A, 10, 100}});
     QCOMPARE(put(d, "IN1"), QString("Y"));
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y"));
@@ -291,17 +297,22 @@ void TestProcedureClosings::resetCompletesAndRepairsMonth()
     QCOMPARE(differences(d), QStringList());
     QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
 
+    // February is marked sound now: damage the reset is not told of stays.
+    exec(d, "UPDATE OZ010MS SET OVER_AMT = 1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B", {{"B", B}});
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("Y"));
+    QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 OVER_AMT=1 STOC_QTY=3");
+
     // Amounts alone: a carried amount, then a stock amount that does not
     // follow from quantity and cost.
     for (const char* damage : {"OVER_AMT = 1", "STOC_AMT = 5"}) {
-        exec(d, QString("UPDATE OZ010MS SET %1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B").arg(damage), {{"B", B}});
+        changedByHand(QString("UPDATE OZ010MS SET %1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B").arg(damage), {{"B", B}});
         QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("Y"));
         QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
     }
 
     // A repair that would change a purchasing-closed month is refused.
-    exec(d, "UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM IN ('202402', '202403') AND ITEM_CODE = :A",
-         {{"A", A}});
+    changedByHand("UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM IN ('202402', '202403') AND ITEM_CODE = :A",
+                  {{"A", A}});
     exec(d, "INSERT INTO OZ030MS (CLOS_YYMM, ORDE_CLOSE) VALUES ('202403', 'Y')");
     const QStringList damaged = snapshot(d);
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("2024-03 해당 월이 구매마감 되었습니다."));

@@ -32,6 +32,17 @@ QString previousMonthOpenText(const QString& yymm)
         .arg(monthLabel(yymm), monthLabel(previousMonth(yymm)));
 }
 
+// The closings run the same statements day after day over OZ050MS, which
+// starts empty: PostgreSQL would keep a plan made for the first values (a
+// scan of an empty table) for all later ones. Each run is planned for its
+// own values instead, until the transaction ends.
+void planEachRun(Database& db)
+{
+    const QString sql = db.dialect().planEachRunStatement();
+    if (!sql.isEmpty())
+        Query(db, sql).exec();
+}
+
 // Holds the ledger exclusively and makes sure it reaches `yymm`. Answers
 // the ledger's last month.
 QString holdLedgerThrough(Database& db, const QString& yymm)
@@ -89,9 +100,23 @@ std::vector<Chain> suspectChains(Database& db, const QString& prev, const QStrin
     return out;
 }
 
-QString resetBody(Database& db, const QString& yymm)
+// Whether the reset has found the month consistent before (OZ094MS).
+bool monthChecked(Database& db, const QString& yymm)
 {
-    const QString last = holdLedgerThrough(db, yymm);
+    return !scalar(db, QStringLiteral("SELECT 1 FROM OZ094MS WHERE STOC_YYMM = :YYMM"), {{QStringLiteral("YYMM"), yymm}})
+                .isNull();
+}
+
+void markChecked(Database& db, const QString& yymm)
+{
+    Query(db, QStringLiteral("INSERT INTO OZ094MS (STOC_YYMM) VALUES (:YYMM) ON CONFLICT (STOC_YYMM) DO NOTHING"))
+        .bind(QStringLiteral("YYMM"), yymm)
+        .exec();
+}
+
+// Makes the month follow from the month before where it does not.
+QString repairMonth(Database& db, const QString& yymm, const QString& last)
+{
     const QString prev = previousMonth(yymm);
 
     // The database finds the rows that may not follow from the month
@@ -168,6 +193,20 @@ QString resetBody(Database& db, const QString& yymm)
     }
     writeLedgerRows(db, outcome.writes);
     return QStringLiteral("Y");
+}
+
+QString resetBody(Database& db, const QString& yymm)
+{
+    planEachRun(db);
+    const QString last = holdLedgerThrough(db, yymm);
+    // A month found consistent once stays so under every change the engine
+    // makes: nothing to look at again.
+    if (monthChecked(db, yymm))
+        return QStringLiteral("Y");
+    const QString answer = repairMonth(db, yymm, last);
+    if (answer == QLatin1String("Y"))
+        markChecked(db, yymm);
+    return answer;
 }
 
 // The value a month carried in per item over all warehouses
@@ -257,6 +296,7 @@ QString closeDayBody(Database& db, const QString& day)
         return dayClosedText(day);
 
     const QString yymm = monthOfDay(day);
+    planEachRun(db);
     holdLedgerThrough(db, yymm);
 
     // Stock of every item at the end of the day, over all warehouses: the
