@@ -223,14 +223,27 @@ void TestProcedureClosings::monthAverageKeepsPreviousCost()
     receipt(d, "IN1", "310", "2024-02-05", {{A, 4, 300}});
     issue(d, "DE1", "310", "2024-02-06", "4", {{A, 4}}, QString());
     issue(d, "DE2", "310", "2024-03-06", "4", {{A, 2}}, QString());
-    QCOMPARE(put(d, "IN1"), QString("Y"));
-    QCOMPARE(deli(d, "DE1"), QString("Y"));
-    QCOMPARE(deli(d, "DE2"), QString("Y"));
+    receipt(d, "IN2", "310", "2024-02-07", {{B, 2, 90}});
+    issue(d, "DE3", "310", "2024-02-08", "4", {{B, 2}}, QString());
+    issue(d, "DE4", "310", "2024-05-06", "4", {{A, 1}, {B, 1}}, QString());
+    for (const char* doc : {"IN1", "IN2"})
+        QCOMPARE(put(d, doc), QString("Y"));
+    for (const char* doc : {"DE1", "DE2", "DE3", "DE4"})
+        QCOMPARE(deli(d, doc), QString("Y"));
     QCOMPARE(closeMonth(d, "202402"), QString("Y"));
     QCOMPARE(monthCost(d, "202402", A), "0 75 0");
+    QCOMPARE(monthCost(d, "202402", B), "0 45 0");
     QCOMPARE(closeMonth(d, "202403"), QString("Y"));
     QCOMPARE(monthCost(d, "202403", A), "-2 75 -150");
     QCOMPARE(ledger(d, "202403", "310", A), "CURR_DELI_QTY=2 TAGE_DELI_QTY=2 STOC_QTY=-2 STOC_COST=75 STOC_AMT=-150");
+    QCOMPARE(differences(d), QStringList());
+
+    // B, costed in February only, and A both take their own latest month
+    // in May: B's is February, across months without a row for it.
+    QCOMPARE(closeMonth(d, "202404"), QString("Y"));
+    QCOMPARE(closeMonth(d, "202405"), QString("Y"));
+    QCOMPARE(monthCost(d, "202405", A), "-3 75 -225");
+    QCOMPARE(monthCost(d, "202405", B), "-1 45 -45");
     QCOMPARE(differences(d), QStringList());
 }
 

@@ -441,8 +441,50 @@ QString closeDayBody(Database& db, const QString& day)
     return QStringLiteral("Y");
 }
 
+// The cost each of `items` had in its latest month costed before `yymm`
+// (OZ040MS). Each item's latest month is found by one grouping of the
+// earlier months, and its cost is then read by key: joining the grouping
+// with the table itself let PostgreSQL, thinking the month table small (it
+// fills within the transaction that closes the months in turn), run the
+// grouping again for every row, some minutes a month at scale.
+QHash<QString, double> latestMonthCosts(Database& db, const QString& yymm, const QStringList& items)
+{
+    QHash<QString, double> out;
+    if (items.isEmpty())
+        return out;
+    const QSet<QString> wanted(items.cbegin(), items.cend());
+    std::vector<QVariantList> latest;
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, MAX(YYMM) AS LAST_YYMM FROM OZ040MS WHERE YYMM < :YYMM GROUP BY ITEM_CODE"));
+        q.bind(QStringLiteral("YYMM"), yymm).exec();
+        while (q.next()) {
+            const QString item = q.text(QStringLiteral("ITEM_CODE"));
+            if (wanted.contains(item))
+                latest.push_back({item, q.text(QStringLiteral("LAST_YYMM"))});
+        }
+    }
+    const int chunk = 300;
+    for (size_t start = 0; start < latest.size(); start += chunk) {
+        const int n = int(std::min<size_t>(chunk, latest.size() - start));
+        BulkStatement q(db, statementText(QStringLiteral("monthCosts/%1").arg(n), [n] {
+                            return QStringLiteral("SELECT V.column1, (SELECT A.COST FROM OZ040MS A WHERE A.YYMM = V.column2 "
+                                                  "AND A.ITEM_CODE = V.column1) FROM (VALUES %1) AS V")
+                                .arg(valueTuples(n, 2, false));
+                        }));
+        QVariantList values;
+        for (size_t i = start; i < start + size_t(n); ++i)
+            values += latest[i];
+        q.exec(values);
+        while (q.next())
+            if (!q.isNull(1))
+                out[q.text(0)] = costRound(q.number(1));
+    }
+    return out;
+}
+
 QString closeMonthBody(Database& db, const QString& yymm)
 {
+    planEachRun(db);
     ledgerLastMonth(db, LedgerLock::Exclusive);
     {
         Query q(db, QStringLiteral("SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :CLOS_YYMM"));
@@ -490,15 +532,13 @@ QString closeMonthBody(Database& db, const QString& yymm)
                 it->second.receipts.amt = amtRound(q.number(QStringLiteral("AMT")));
         }
     }
-    QHash<QString, double> previousCost;
-    {
-        Query q(db, QStringLiteral("SELECT A.ITEM_CODE, A.COST FROM OZ040MS A JOIN ("
-                                   "SELECT ITEM_CODE, MAX(YYMM) AS LAST_YYMM FROM OZ040MS WHERE YYMM < :YYMM "
-                                   "GROUP BY ITEM_CODE) L ON A.ITEM_CODE = L.ITEM_CODE AND A.YYMM = L.LAST_YYMM"));
-        q.bind(QStringLiteral("YYMM"), yymm).exec();
-        while (q.next())
-            previousCost[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("COST")));
-    }
+    // Items with neither opening stock nor receipts keep the cost of their
+    // latest earlier month.
+    QStringList costless;
+    for (const auto& [item, m] : items)
+        if (qtyRound(m.opening.qty + m.receipts.qty) <= 0)
+            costless << item;
+    const QHash<QString, double> previousCost = latestMonthCosts(db, yymm, costless);
 
     std::vector<QVariantList> averages;
     for (const auto& [item, m] : items) {
