@@ -44,6 +44,11 @@ QString Dialect::beginStatement() const
     return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QString Dialect::refreshStatisticsStatement(const QString& table) const
+{
+    return isSQLite() ? QString() : QStringLiteral("ANALYZE ") + table;
+}
+
 QString Dialect::planEachRunStatement() const
 {
     return isSQLite() ? QString()

@@ -44,6 +44,13 @@ public:
     // session (a generic plan made while a table was empty stays a scan).
     QString planEachRunStatement() const;
 
+    // Statement that refreshes the planner's statistics of `table` (its
+    // name as written in statements), counting the rows this transaction
+    // wrote; empty where the planner does without. For a table a closing
+    // has just filled and at once joins with: PostgreSQL would otherwise
+    // plan with the figures of the table before.
+    QString refreshStatisticsStatement(const QString& table) const;
+
     // Classification of driver errors.
     bool isUniqueViolation(const DbError& e) const;
     bool isBusy(const DbError& e) const;

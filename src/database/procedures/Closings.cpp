@@ -548,6 +548,14 @@ QString closeMonthBody(Database& db, const QString& yymm)
     }
     Query(db, QStringLiteral("DELETE FROM OZ040MS WHERE YYMM = :YYMM")).bind(QStringLiteral("YYMM"), yymm).exec();
     insertChunked(db, QStringLiteral("INSERT INTO OZ040MS (YYMM, ITEM_CODE, QTY, COST, AMT)"), {}, averages);
+    // The updates below join the month's rows with the costs just written.
+    // Planned with figures from before (none, when the months are closed
+    // in turn in one transaction), PostgreSQL took those costs for a row or
+    // two and looked each one up in a scan of the month: half a minute a
+    // month at scale.
+    const QString refresh = db.dialect().refreshStatisticsStatement(QStringLiteral("OZ040MS"));
+    if (!refresh.isEmpty())
+        db.exec(refresh);
 
     // Every row of the month takes its item's cost, and the next month's
     // carried amount follows the change of the stock amount: two statements
