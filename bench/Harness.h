@@ -88,6 +88,14 @@ inline void verdict(const QString& name, double value, double target, const QStr
           << (value <= target ? "met" : "NOT met") << Qt::endl;
 }
 
+// "name: v (target >= t): met", for figures where more is better.
+inline void atLeast(const QString& name, double value, double target, const QString& unit = {})
+{
+    out() << qSetFieldWidth(44) << Qt::left << name << qSetFieldWidth(0) << " " << QString::number(value, 'f', 0)
+          << unit << " (target >= " << QString::number(target, 'f', 0) << unit << "): "
+          << (value >= target ? "met" : "NOT met") << Qt::endl;
+}
+
 inline void ratio(const QString& name, double value)
 {
     out() << qSetFieldWidth(44) << Qt::left << name << qSetFieldWidth(0) << " " << QString::number(value, 'f', 2) << "x"

@@ -3,6 +3,7 @@
 //
 //   bench-engine DB [--docs K] [--rounds R] [--skip-year] [--only PARTS] [--clock wall|cpu]
 //                   [--user U] [--password P]
+//   bench-engine DB --workload peer [--rounds R]    (see PeerWorkload.h; DB without documents)
 //
 // PARTS is a comma-separated choice of postings, day, month, year, check
 // (default: all).
@@ -19,12 +20,16 @@
 // 2. Day closing (PR_O_DAY_END) of the last day with documents, over all
 //    items, the day before it closed; against one hand-written aggregate
 //    statement that computes the same day's quantities. Target: at most 2x.
-// 3. Month closing (PR_O_STOCK_TOTAL_AVERAGE) of the last month against
-//    its aggregate. Target: at most 2x.
+// 3. Month closing (PR_O_STOCK_TOTAL_AVERAGE) of the last month against a
+//    hand-written writer that computes the same costs and writes them into
+//    the same rows with set-based statements. Target: at most 1.5x. The
+//    read-only aggregate of the month is shown beside it for information.
 // 4. Every day of the year closed in turn (month reset and day closing).
 // 5. The ledger check over the whole year. Target: under 30 seconds.
 
 #include "Harness.h"
+#include "PeerWorkload.h"
+#include "References.h"
 
 #include "database/Database.h"
 #include "database/DbError.h"
@@ -37,6 +42,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using bench::dayAggregate;
+using bench::monthAggregate;
+using bench::monthOf;
 using bench::out;
 
 namespace {
@@ -51,11 +59,6 @@ struct Context {
     int itemCount = 0;
     int warehouseCount = 0;
 };
-
-QString monthOf(const QString& day)
-{
-    return day.left(4) + day.mid(5, 2);
-}
 
 Context discover(db::Database& con)
 {
@@ -231,53 +234,6 @@ void benchPostings(db::Database& con, const Context& c, int docs, int rounds)
 
 // ---- Closings -------------------------------------------------------------------------
 
-// The day's quantities per item over all warehouses, in one statement:
-// stock at the end of the day, the day's net movement, and the day's
-// receipts and opening stock with their amounts.
-double dayAggregate(db::Database& con, const QString& day)
-{
-    const QString effect = QStringLiteral("CASE COL_NAME WHEN 'OVER_QTY' THEN QTY WHEN 'CURR_PUT_QTY' THEN QTY "
-                                          "WHEN 'MOVE_PUT_QTY' THEN QTY WHEN 'CURR_DELI_QTY' THEN -QTY "
-                                          "WHEN 'CURR_RETU_QTY' THEN -QTY WHEN 'MOVE_DELI_QTY' THEN -QTY ELSE 0 END");
-    db::Query q(con, QStringLiteral("SELECT ITEM_CODE, SUM(END_QTY) AS END_QTY, SUM(DAY_NET) AS DAY_NET, "
-                                    "SUM(IN_QTY) AS IN_QTY, SUM(IN_AMT) AS IN_AMT FROM ("
-                                    "SELECT ITEM_CODE, STOC_QTY AS END_QTY, 0 AS DAY_NET, 0 AS IN_QTY, 0 AS IN_AMT "
-                                    "FROM OZ010MS WHERE STOC_YYMM = :YYMM "
-                                    "UNION ALL "
-                                    "SELECT ITEM_CODE, CASE WHEN POST_DATE > :DAY THEN -(%1) ELSE 0 END, "
-                                    "CASE WHEN POST_DATE = :DAY THEN %1 ELSE 0 END, "
-                                    "CASE WHEN POST_DATE = :DAY AND COL_NAME IN ('CURR_PUT_QTY', 'OVER_QTY') THEN QTY ELSE 0 END, "
-                                    "CASE WHEN POST_DATE = :DAY AND COL_NAME IN ('CURR_PUT_QTY', 'OVER_QTY') THEN AMT ELSE 0 END "
-                                    "FROM OZ090MS WHERE STOC_YYMM = :YYMM AND POST_DATE >= :DAY"
-                                    ") X GROUP BY ITEM_CODE")
-                         .arg(effect));
-    q.bind(QStringLiteral("YYMM"), monthOf(day)).bind(QStringLiteral("DAY"), day).exec();
-    double sum = 0;
-    while (q.next())
-        sum += q.number(QStringLiteral("END_QTY"));
-    return sum;
-}
-
-// The month's opening, receipts and stock per item over all warehouses,
-// with the receipts' amounts.
-double monthAggregate(db::Database& con, const QString& yymm)
-{
-    // One pass over each table, grouped once (a join of two grouped
-    // subqueries can be planned as a loop over one of them on PostgreSQL).
-    db::Query q(con, QStringLiteral("SELECT ITEM_CODE, SUM(OVER_QTY) AS OVER_QTY, SUM(OVER_AMT) AS OVER_AMT, "
-                                    "SUM(PUT_QTY) AS PUT_QTY, SUM(STOC_QTY) AS STOC_QTY, SUM(AMT) AS AMT FROM ("
-                                    "SELECT ITEM_CODE, OVER_QTY, OVER_AMT, CURR_PUT_QTY AS PUT_QTY, STOC_QTY, 0 AS AMT "
-                                    "FROM OZ010MS WHERE STOC_YYMM = :YYMM "
-                                    "UNION ALL "
-                                    "SELECT ITEM_CODE, 0, 0, 0, 0, AMT FROM OZ090MS WHERE STOC_YYMM = :YYMM "
-                                    "AND COL_NAME = 'CURR_PUT_QTY') X GROUP BY ITEM_CODE"));
-    q.bind(QStringLiteral("YYMM"), yymm).exec();
-    double sum = 0;
-    while (q.next())
-        sum += q.number(QStringLiteral("STOC_QTY"));
-    return sum;
-}
-
 QString previousDay(const QString& day)
 {
     return QDate::fromString(day, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
@@ -313,21 +269,47 @@ void benchDayClosing(db::Database& con, const Context& c, int rounds)
     bench::verdict(QStringLiteral("day closing / aggregate"), bench::median(closing) / bench::median(aggregate), 2.0);
 }
 
+// Closes every month of the ledger before `yymm` that is still open, in
+// order (months close in order), inside the caller's transaction.
+void closeEarlierMonths(db::Database& con, const QString& yymm)
+{
+    db::Query q(con, QStringLiteral("SELECT DISTINCT L.STOC_YYMM FROM OZ010MS L LEFT JOIN OZ030MS C ON C.CLOS_YYMM = L.STOC_YYMM "
+                                    "WHERE L.STOC_YYMM < :YYMM AND (C.ORDE_CLOSE IS NULL OR C.ORDE_CLOSE <> 'Y') "
+                                    "ORDER BY L.STOC_YYMM"));
+    q.bind(QStringLiteral("YYMM"), yymm).exec();
+    QStringList months;
+    while (q.next())
+        months << q.text(QStringLiteral("STOC_YYMM"));
+    for (const QString& m : months)
+        require(m, db::procedures::closeMonth(con, m, QStringLiteral("P0001")));
+}
+
 void benchMonthClosing(db::Database& con, const Context& c, int rounds)
 {
-    out() << "\n== Month closing (total average) of " << c.yymm << " ==" << Qt::endl;
-    std::vector<double> closing, aggregate;
+    out() << "\n== Month closing (total average) of " << c.yymm << ", the months before it closed first ==" << Qt::endl;
+    std::vector<double> closing, reference, aggregate;
+    long rows = 0;
     for (int r = 0; r < rounds; ++r) {
         aggregate.push_back(bench::timeMs([&] { monthAggregate(con, c.yymm); }));
         rolledBack(con, [&] {
+            closeEarlierMonths(con, c.yymm);
+            reference.push_back(bench::timeMs([&] { rows = bench::monthReference(con, c.yymm); }));
+            return 0;
+        });
+        rolledBack(con, [&] {
+            closeEarlierMonths(con, c.yymm);
             closing.push_back(bench::timeMs(
                 [&] { require(c.yymm, db::procedures::closeMonth(con, c.yymm, QStringLiteral("P0001"))); }));
             return 0;
         });
     }
-    bench::report(QStringLiteral("aggregate statement"), aggregate);
+    bench::report(QStringLiteral("set-based reference writer"), reference, QStringLiteral("%1 month costs").arg(rows));
     bench::report(QStringLiteral("PR_O_STOCK_TOTAL_AVERAGE"), closing);
-    bench::verdict(QStringLiteral("month closing / aggregate"), bench::median(closing) / bench::median(aggregate), 2.0);
+    bench::report(QStringLiteral("read-only aggregate (information)"), aggregate);
+    bench::verdict(QStringLiteral("month closing / reference writer"), bench::median(closing) / bench::median(reference),
+                   1.5);
+    bench::ratio(QStringLiteral("month closing / read-only aggregate"),
+                 bench::median(closing) / bench::median(aggregate));
 }
 
 void benchYearOfClosings(db::Database& con, const Context& c)
@@ -372,6 +354,12 @@ int main(int argc, char** argv)
         const bench::Args a = bench::parse(app.arguments(), {QStringLiteral("skip-year")});
         db::Database con(QStringLiteral("bench"));
         bench::open(con, a);
+        if (a.option(QStringLiteral("workload")) == QLatin1String("peer")) {
+            bench::runPeerWorkload(con, a);
+            return 0;
+        }
+        if (!a.option(QStringLiteral("workload")).isEmpty())
+            throw std::invalid_argument("--workload takes peer");
         const Context c = discover(con);
         if (c.items.size() < 10)
             throw std::runtime_error("too few items in stock to post 10-line documents");
@@ -394,7 +382,8 @@ int main(int argc, char** argv)
         return 0;
     } catch (const std::invalid_argument& e) {
         fprintf(stderr, "bench-engine: %s\nUsage: bench-engine DB [--docs K] [--rounds R] [--skip-year] [--only PARTS] "
-                        "[--clock wall|cpu] [--user U] [--password P]\n",
+                        "[--clock wall|cpu] [--user U] [--password P]\n"
+                        "       bench-engine DB --workload peer [--rounds R]\n",
                 e.what());
         return 2;
     } catch (const db::DbError& e) {

@@ -56,6 +56,17 @@ QString Dialect::notNumberExpr(const QString& expr) const
                       : QStringLiteral("FALSE");
 }
 
+QString Dialect::refreshStatisticsStatement(const QString& table) const
+{
+    return isSQLite() ? QString() : QStringLiteral("ANALYZE ") + table;
+}
+
+QString Dialect::planEachRunStatement() const
+{
+    return isSQLite() ? QString()
+                      : QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', true)");
+}
+
 bool Dialect::isUniqueViolation(const DbError& e) const
 {
     if (isSQLite())

@@ -57,6 +57,19 @@ public:
     // infinity are numbers here and compare above every finite value.
     QString notNumberExpr(const QString& expr) const;
 
+    // Statement that has the statements kept prepared planned for their
+    // values on each run, until the transaction ends; empty where each run
+    // is planned anyway. For work over tables that grow from empty within a
+    // session (a generic plan made while a table was empty stays a scan).
+    QString planEachRunStatement() const;
+
+    // Statement that refreshes the planner's statistics of `table` (its
+    // name as written in statements), counting the rows this transaction
+    // wrote; empty where the planner does without. For a table a closing
+    // has just filled and at once joins with: PostgreSQL would otherwise
+    // plan with the figures of the table before.
+    QString refreshStatisticsStatement(const QString& table) const;
+
     // Classification of driver errors.
     bool isUniqueViolation(const DbError& e) const;
     // Lock timeouts, deadlocks and serialization failures: the work may

@@ -28,6 +28,7 @@ const QList<Step>& steps()
           QStringLiteral(":/schema/001_engine.sql")}},
         {2, {QStringLiteral(":/schema/002_engine.sql")}},
         {3, {QStringLiteral(":/schema/003_engine.sql")}},
+        {4, {QStringLiteral(":/schema/004_closings.sql")}},
     };
     return all;
 }

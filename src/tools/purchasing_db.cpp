@@ -12,6 +12,7 @@
 #include "database/demo/ScaleData.h"
 #include "database/Schema.h"
 #include "database/procedures/DocumentCheck.h"
+#include "database/procedures/ClosedDayCheck.h"
 #include "database/procedures/LedgerCheck.h"
 #include "database/procedures/Procedures.h"
 
@@ -67,9 +68,11 @@ const char* const kUsage =
     "      its outputs as NAME=VALUE; committed only when it succeeds.\n"
     "  purchasing-db check DB [--user U] [--password P]\n"
     "      Recompute every stock ledger row from the documents and list each\n"
-    "      difference and each document row the postings refuse (exit status 1\n"
-    "      when there is any), all from one snapshot; a SQLite file is opened\n"
-    "      read-only.\n"
+    "      difference and each document row the postings refuse, then every\n"
+    "      closed day whose stored stock no longer matches the ledger at the end\n"
+    "      of that day, with the items that differ, to be closed again (exit\n"
+    "      status 1 when there is any), all from one snapshot; a SQLite file is\n"
+    "      opened read-only.\n"
     "  purchasing-db close-day DB YYYY-MM-DD [--user U] [--password P]\n"
     "      Close the day: its month made complete, its costs computed.\n"
     "  purchasing-db close-month DB YYYYMM [--emp E] [--user U] [--password P]\n"
@@ -384,6 +387,18 @@ int runCall(const Args& a)
     return ok ? 0 : 1;
 }
 
+// Closed days whose stored stock a later back-dated posting has made
+// stale; answers how many.
+int reportStaleDays(db::Database& con, const QString& name)
+{
+    const QList<db::procedures::StaleDay> stale = db::procedures::staleClosedDays(con);
+    for (const db::procedures::StaleDay& s : stale)
+        out() << s.text() << Qt::endl;
+    if (!stale.isEmpty())
+        out() << name << ": " << stale.size() << " closed day(s) to close again" << Qt::endl;
+    return int(stale.size());
+}
+
 int runCheck(const Args& a)
 {
     if (a.positional.size() != 1)
@@ -402,14 +417,14 @@ int runCheck(const Args& a)
         out() << d.text() << Qt::endl;
     if (!badRows.isEmpty())
         out() << a.positional.first() << ": " << badRows.size() << " document row(s) the postings refuse" << Qt::endl;
-    if (r.differences.isEmpty()) {
+    if (r.differences.isEmpty())
         out() << a.positional.first() << ": the stock ledger agrees with the documents (" << r.rowsChecked
               << " rows)" << Qt::endl;
-        return badRows.isEmpty() ? 0 : 1;
-    }
-    out() << a.positional.first() << ": " << r.differences.size() << " difference(s) in " << r.rowsChecked
-          << " ledger rows" << Qt::endl;
-    return 1;
+    else
+        out() << a.positional.first() << ": " << r.differences.size() << " difference(s) in " << r.rowsChecked
+              << " ledger rows" << Qt::endl;
+    const int stale = reportStaleDays(con, a.positional.first());
+    return r.differences.isEmpty() && badRows.isEmpty() && stale == 0 ? 0 : 1;
 }
 
 // Prints a procedure's refusal and answers whether it succeeded.

@@ -64,6 +64,10 @@ private slots:
     void monthAmountsRoundAndCarryForward();
     void computingClosingNeedsPurchasingClosing();
     void resetCompletesAndRepairsMonth();
+    void openingStockCarriesItsValue();
+    void dayCostStartsFromCarriedValue();
+    void monthWithOpenPredecessorIsRefused();
+    void staleClosedDayIsListedUntilClosedAgain();
 };
 
 // Opening 10 at 100, a receipt of 10 for 2,000, an issue of 5: the day
@@ -219,14 +223,27 @@ void TestProcedureClosings::monthAverageKeepsPreviousCost()
     receipt(d, "IN1", "310", "2024-02-05", {{A, 4, 300}});
     issue(d, "DE1", "310", "2024-02-06", "4", {{A, 4}}, QString());
     issue(d, "DE2", "310", "2024-03-06", "4", {{A, 2}}, QString());
-    QCOMPARE(put(d, "IN1"), QString("Y"));
-    QCOMPARE(deli(d, "DE1"), QString("Y"));
-    QCOMPARE(deli(d, "DE2"), QString("Y"));
+    receipt(d, "IN2", "310", "2024-02-07", {{B, 2, 90}});
+    issue(d, "DE3", "310", "2024-02-08", "4", {{B, 2}}, QString());
+    issue(d, "DE4", "310", "2024-05-06", "4", {{A, 1}, {B, 1}}, QString());
+    for (const char* doc : {"IN1", "IN2"})
+        QCOMPARE(put(d, doc), QString("Y"));
+    for (const char* doc : {"DE1", "DE2", "DE3", "DE4"})
+        QCOMPARE(deli(d, doc), QString("Y"));
     QCOMPARE(closeMonth(d, "202402"), QString("Y"));
     QCOMPARE(monthCost(d, "202402", A), "0 75 0");
+    QCOMPARE(monthCost(d, "202402", B), "0 45 0");
     QCOMPARE(closeMonth(d, "202403"), QString("Y"));
     QCOMPARE(monthCost(d, "202403", A), "-2 75 -150");
     QCOMPARE(ledger(d, "202403", "310", A), "CURR_DELI_QTY=2 TAGE_DELI_QTY=2 STOC_QTY=-2 STOC_COST=75 STOC_AMT=-150");
+    QCOMPARE(differences(d), QStringList());
+
+    // B, costed in February only, and A both take their own latest month
+    // in May: B's is February, across months without a row for it.
+    QCOMPARE(closeMonth(d, "202404"), QString("Y"));
+    QCOMPARE(closeMonth(d, "202405"), QString("Y"));
+    QCOMPARE(monthCost(d, "202405", A), "-3 75 -225");
+    QCOMPARE(monthCost(d, "202405", B), "-1 45 -45");
     QCOMPARE(differences(d), QStringList());
 }
 
@@ -264,11 +281,17 @@ void TestProcedureClosings::computingClosingNeedsPurchasingClosing()
 }
 
 // The reset rolls the ledger into the month, repairs a carry-over that went
-// wrong and carries the repair on; run again it changes nothing.
+// wrong and carries the repair on; run again it changes nothing. A month it
+// has found sound is not looked at again until the ledger, changed outside
+// the engine, has its months taken off OZ094MS.
 void TestProcedureClosings::resetCompletesAndRepairsMonth()
 {
     TestDatabase t;
     db::Database& d = t.db();
+    const auto changedByHand = [&](const QString& sql, const QVariantHash& params) {
+        exec(d, sql, params);
+        exec(d, "DELETE FROM OZ094MS");
+    };
     receipt(d, "IN1", "310", "2024-01-10", {{A, 10, 100}});
     QCOMPARE(put(d, "IN1"), QString("Y"));
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y"));
@@ -287,22 +310,120 @@ void TestProcedureClosings::resetCompletesAndRepairsMonth()
     QCOMPARE(differences(d), QStringList());
     QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
 
+    // February is marked sound now: damage the reset is not told of stays.
+    exec(d, "UPDATE OZ010MS SET OVER_AMT = 1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B", {{"B", B}});
+    QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("Y"));
+    QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 OVER_AMT=1 STOC_QTY=3");
+
     // Amounts alone: a carried amount, then a stock amount that does not
     // follow from quantity and cost.
     for (const char* damage : {"OVER_AMT = 1", "STOC_AMT = 5"}) {
-        exec(d, QString("UPDATE OZ010MS SET %1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B").arg(damage), {{"B", B}});
+        changedByHand(QString("UPDATE OZ010MS SET %1 WHERE STOC_YYMM = '202402' AND ITEM_CODE = :B").arg(damage), {{"B", B}});
         QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("Y"));
         QCOMPARE(ledger(d, "202402", "320", B), "OVER_QTY=3 STOC_QTY=3");
     }
 
     // A repair that would change a purchasing-closed month is refused.
-    exec(d, "UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM IN ('202402', '202403') AND ITEM_CODE = :A",
-         {{"A", A}});
+    changedByHand("UPDATE OZ010MS SET OVER_QTY = 7, STOC_QTY = 7 WHERE STOC_YYMM IN ('202402', '202403') AND ITEM_CODE = :A",
+                  {{"A", A}});
     exec(d, "INSERT INTO OZ030MS (CLOS_YYMM, ORDE_CLOSE) VALUES ('202403', 'Y')");
     const QStringList damaged = snapshot(d);
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202402"}}), QString("2024-03 해당 월이 구매마감 되었습니다."));
     QCOMPARE(call(d, "PR_O_OZ010MS_RESET", {{"I_DATE", "202403"}}), QString("Y")); // March agrees with February
     QCOMPARE(snapshot(d), damaged);
+}
+
+// Opening 10 at 100 on the 1st, a receipt of 10 for 2,000 on the 5th and an
+// issue of 5 on the 20th, with no day closed before: the opening stock is
+// worth its value, whichever day is closed first.
+void TestProcedureClosings::openingStockCarriesItsValue()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    opening(d, "2024-03-01", "310", A, 10, 100);
+    receipt(d, "IN1", "320", "2024-03-05", {{A, 10, 2000}});
+    issue(d, "DE1", "310", "2024-03-20", "4", {{A, 5}}, QString());
+    QCOMPARE(call(d, "PR_O_DATE_STOCK_SIL_BATCH", {{"I_SILS_DATE", "2024-03-01"}, {"I_FLAG", "INS"}}), QString("Y"));
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(deli(d, "DE1"), QString("Y"));
+
+    QCOMPARE(closeDay(d, "2024-03-05"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-05", A), "20 150 3000");
+    QCOMPARE(closeDay(d, "2024-03-20"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-20", A), "15 150 2250");
+    QCOMPARE(closeDay(d, "2024-03-01"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-01", A), "10 100 1000");
+    QCOMPARE(dayCost(d, "2024-03-05", A), "20 150 3000");
+    QCOMPARE(dayCost(d, "2024-03-20", A), "15 150 2250");
+    QCOMPARE(differences(d), QStringList());
+}
+
+// February's receipts of 2 at 100 and 2 at 300 average 200: March's first
+// closed day starts from that carried value, not from the last receipt's
+// price, and so does March's average.
+void TestProcedureClosings::dayCostStartsFromCarriedValue()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-02-05", {{A, 2, 200}});
+    receipt(d, "IN2", "320", "2024-02-10", {{A, 2, 600}});
+    receipt(d, "IN3", "310", "2024-03-10", {{A, 4, 1200}});
+    for (const char* no : {"IN1", "IN2", "IN3"})
+        QCOMPARE(put(d, no), QString("Y"));
+    QCOMPARE(closeMonth(d, "202402"), QString("Y"));
+    QCOMPARE(monthCost(d, "202402", A), "4 200 800");
+    QCOMPARE(closeDay(d, "2024-03-10"), QString("Y"));
+    QCOMPARE(dayCost(d, "2024-03-10", A), "8 250 2000");
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "8 250 2000");
+    QCOMPARE(differences(d), QStringList());
+}
+
+// Months close in order: March waits for February, which has ledger rows,
+// and the refusal changes nothing.
+void TestProcedureClosings::monthWithOpenPredecessorIsRefused()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-02-05", {{A, 2, 200}});
+    receipt(d, "IN2", "310", "2024-03-05", {{A, 2, 600}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    const QStringList before = snapshot(d) + snapshot(d, "OZ040MS") + snapshot(d, "OZ030MS");
+    QCOMPARE(closeMonth(d, "202403"), QString("2024-03 전월(2024-02)이 구매마감 되지 않았습니다. 전월부터 마감하십시오."));
+    QCOMPARE(snapshot(d) + snapshot(d, "OZ040MS") + snapshot(d, "OZ030MS"), before);
+    QCOMPARE(closeMonth(d, "202402"), QString("Y"));
+    QCOMPARE(closeMonth(d, "202403"), QString("Y"));
+    QCOMPARE(monthCost(d, "202403", A), "4 200 800");
+}
+
+// A receipt dated before a closed day of its month, posted after that day
+// was closed, leaves the day's stock behind; closing the day again mends it.
+void TestProcedureClosings::staleClosedDayIsListedUntilClosedAgain()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN1", "310", "2024-03-05", {{A, 10, 1000}, {B, 1, 10}});
+    receipt(d, "IN2", "320", "2024-03-03", {{A, 4, 400}});
+    QCOMPARE(put(d, "IN1"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-05"), QString("Y"));
+    QCOMPARE(closeDay(d, "2024-03-06"), QString("Y"));
+    QVERIFY(db::procedures::staleClosedDays(d).isEmpty());
+
+    QCOMPARE(put(d, "IN2"), QString("Y"));
+    QStringList stale;
+    for (const auto& s : db::procedures::staleClosedDays(d))
+        stale << s.text();
+    QCOMPARE(stale, QStringList({"2024-03-05: closed day out of date (close it again): " + A + " stored 10, ledger 14",
+                                 "2024-03-06: closed day out of date (close it again): " + A + " stored 10, ledger 14"}));
+
+    for (const char* day : {"2024-03-05", "2024-03-06"}) {
+        exec(d, "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = :D", {{"D", day}});
+        QCOMPARE(closeDay(d, day), QString("Y"));
+    }
+    QVERIFY(db::procedures::staleClosedDays(d).isEmpty());
+    QCOMPARE(dayCost(d, "2024-03-06", A), "14 100 1400");
+    QCOMPARE(differences(d), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProcedureClosings)

@@ -7,6 +7,7 @@
 
 #include "database/Database.h"
 #include "database/Query.h"
+#include "database/procedures/ClosedDayCheck.h"
 #include "database/procedures/LedgerCheck.h"
 #include "database/procedures/Procedures.h"
 
@@ -239,12 +240,15 @@ inline QString sil(db::Database& d, const QString& date, const QString& strg, co
                 {{"I_SILS_DATE", date}, {"I_STRG_CODE", strg}, {"I_FLAG", flag}, {"I_DIVE_CODE", ""}});
 }
 
-// The ledger check's differences, one text each.
+// What purchasing-db check reports: the ledger's differences and the
+// closed days left stale, one text each.
 inline QStringList differences(db::Database& d)
 {
     QStringList out;
     for (const auto& diff : db::procedures::checkLedger(d).differences)
         out << diff.text();
+    for (const auto& day : db::procedures::staleClosedDays(d))
+        out << day.text();
     return out;
 }
 

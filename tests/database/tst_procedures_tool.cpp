@@ -50,6 +50,7 @@ private slots:
     void checkListsDifferences();
     void checkIsCleanWhilePosting();
     void checkLeavesSqliteFileAsItIs();
+    void checkNamesStaleClosedDays();
     void closesDaysAndMonths();
     void rollsForward();
     void callGivesUpBehindAHeldLock();
@@ -178,6 +179,29 @@ void TestProcedureTool::checkLeavesSqliteFileAsItIs()
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QCOMPARE(db::scalar(t.db(), "PRAGMA journal_mode").toString(), QString("delete"));
     QVERIFY(!QFile::exists(t.name() + "-wal"));
+}
+
+// A closed day that a back-dated receipt made stale is named with its item,
+// and the check fails until the day is closed again.
+void TestProcedureTool::checkNamesStaleClosedDays()
+{
+    TestDatabase t;
+    receipt(t.db(), "IN1", "310", "2024-03-05", {{A, 3, 30}});
+    receipt(t.db(), "IN2", "310", "2024-03-04", {{A, 1, 10}});
+    QCOMPARE(put(t.db(), "IN1"), QString("Y"));
+    QCOMPARE(tool(t, {"close-day", "2024-03-05"}).exitCode, 0);
+    QCOMPARE(put(t.db(), "IN2"), QString("Y"));
+    Run r = tool(t, {"check"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains("agrees with the documents"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("2024-03-05: closed day out of date (close it again): " + A + " stored 3, ledger 4\n"),
+             qPrintable(r.out));
+    QVERIFY(r.out.contains("1 closed day(s) to close again"));
+
+    exec(t.db(), "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = '2024-03-05'");
+    QCOMPARE(tool(t, {"close-day", "2024-03-05"}).exitCode, 0);
+    r = tool(t, {"check"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 }
 
 void TestProcedureTool::closesDaysAndMonths()

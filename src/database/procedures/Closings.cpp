@@ -26,6 +26,23 @@ struct Flow {
     double amt = 0;
 };
 
+QString previousMonthOpenText(const QString& yymm)
+{
+    return QStringLiteral("%1 전월(%2)이 구매마감 되지 않았습니다. 전월부터 마감하십시오.")
+        .arg(monthLabel(yymm), monthLabel(previousMonth(yymm)));
+}
+
+// The closings run the same statements day after day over OZ050MS, which
+// starts empty: PostgreSQL would keep a plan made for the first values (a
+// scan of an empty table) for all later ones. Each run is planned for its
+// own values instead, until the transaction ends.
+void planEachRun(Database& db)
+{
+    const QString sql = db.dialect().planEachRunStatement();
+    if (!sql.isEmpty())
+        Query(db, sql).exec();
+}
+
 // Holds the ledger exclusively and makes sure it reaches `yymm`. Answers
 // the ledger's last month.
 QString holdLedgerThrough(Database& db, const QString& yymm)
@@ -83,9 +100,23 @@ std::vector<Chain> suspectChains(Database& db, const QString& prev, const QStrin
     return out;
 }
 
-QString resetBody(Database& db, const QString& yymm)
+// Whether the reset has found the month consistent before (OZ094MS).
+bool monthChecked(Database& db, const QString& yymm)
 {
-    const QString last = holdLedgerThrough(db, yymm);
+    return !scalar(db, QStringLiteral("SELECT 1 FROM OZ094MS WHERE STOC_YYMM = :YYMM"), {{QStringLiteral("YYMM"), yymm}})
+                .isNull();
+}
+
+void markChecked(Database& db, const QString& yymm)
+{
+    Query(db, QStringLiteral("INSERT INTO OZ094MS (STOC_YYMM) VALUES (:YYMM) ON CONFLICT (STOC_YYMM) DO NOTHING"))
+        .bind(QStringLiteral("YYMM"), yymm)
+        .exec();
+}
+
+// Makes the month follow from the month before where it does not.
+QString repairMonth(Database& db, const QString& yymm, const QString& last)
+{
     const QString prev = previousMonth(yymm);
 
     // The database finds the rows that may not follow from the month
@@ -164,6 +195,96 @@ QString resetBody(Database& db, const QString& yymm)
     return QStringLiteral("Y");
 }
 
+QString resetBody(Database& db, const QString& yymm)
+{
+    planEachRun(db);
+    const QString last = holdLedgerThrough(db, yymm);
+    // A month found consistent once stays so under every change the engine
+    // makes: nothing to look at again.
+    if (monthChecked(db, yymm))
+        return QStringLiteral("Y");
+    const QString answer = repairMonth(db, yymm, last);
+    if (answer == QLatin1String("Y"))
+        markChecked(db, yymm);
+    return answer;
+}
+
+// The value a month carried in per item over all warehouses
+// (sum of OVER_AMT / sum of OVER_QTY), where it is positive.
+QHash<QString, double> carriedCosts(Database& db, const QString& yymm)
+{
+    QHash<QString, double> out;
+    Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(OVER_QTY) AS QTY, SUM(OVER_AMT) AS AMT FROM OZ010MS "
+                               "WHERE STOC_YYMM = :YYMM GROUP BY ITEM_CODE"));
+    q.bind(QStringLiteral("YYMM"), yymm).exec();
+    while (q.next()) {
+        const double qty = qtyRound(q.number(QStringLiteral("QTY")));
+        const double amt = amtRound(q.number(QStringLiteral("AMT")));
+        if (qty > 0 && amt > 0)
+            out[q.text(QStringLiteral("ITEM_CODE"))] = costRound(amt / qty);
+    }
+    return out;
+}
+
+// The unit price of each item's latest receipt or opening stock before
+// `day` (all of that day's such lines together), for the items given. Each
+// item takes one step back in each of the partial indexes of receipt and
+// opening rows.
+QHash<QString, double> latestInflowPrices(Database& db, const QString& day, const QStringList& items)
+{
+    QHash<QString, double> out;
+    const int chunk = 300;
+    for (int start = 0; start < items.size(); start += chunk) {
+        const int n = std::min<int>(chunk, items.size() - start);
+        // The latest date of each kind; the later of the two is the one.
+        std::vector<QVariantList> dated;
+        {
+            BulkStatement q(db, statementText(QStringLiteral("inflowDates/%1").arg(n), [n] {
+                                return QStringLiteral("SELECT I.column1, (SELECT MAX(R.POST_DATE) FROM OZ090MS R "
+                                                      "WHERE R.ITEM_CODE = I.column1 AND R.COL_NAME = 'CURR_PUT_QTY' "
+                                                      "AND R.POST_DATE < I.column2), (SELECT MAX(O.POST_DATE) FROM OZ090MS O "
+                                                      "WHERE O.ITEM_CODE = I.column1 AND O.COL_NAME = 'OVER_QTY' "
+                                                      "AND O.POST_DATE < I.column2) FROM (VALUES %1) AS I")
+                                    .arg(valueTuples(n, 2, false));
+                            }));
+            QVariantList values;
+            for (int i = start; i < start + n; ++i)
+                values << items.at(i) << day;
+            q.exec(values);
+            while (q.next()) {
+                const QString put = q.text(1), open = q.text(2);
+                const QString last = put > open ? put : open;
+                if (!last.isEmpty())
+                    dated.push_back({q.text(0), last});
+            }
+        }
+        if (dated.empty())
+            continue;
+        // Each item's lines of that date, summed in the same two indexes (a
+        // join with the list would have the planner index the journal).
+        const int m = int(dated.size());
+        BulkStatement q(db, statementText(QStringLiteral("inflowPrices/%1").arg(m), [m] {
+                            const QString sum = QStringLiteral("(SELECT SUM(J.%1) FROM OZ090MS J WHERE J.ITEM_CODE = V.column1 "
+                                                               "AND J.COL_NAME = '%2' AND J.POST_DATE = V.column2)");
+                            const QString put = QStringLiteral("CURR_PUT_QTY"), open = QStringLiteral("OVER_QTY");
+                            return QStringLiteral("SELECT V.column1, %1, %2, %3, %4 FROM (VALUES %5) AS V")
+                                .arg(sum.arg(QStringLiteral("QTY"), put), sum.arg(QStringLiteral("AMT"), put),
+                                     sum.arg(QStringLiteral("QTY"), open), sum.arg(QStringLiteral("AMT"), open),
+                                     valueTuples(m, 2, false));
+                        }));
+        QVariantList values;
+        for (const QVariantList& v : dated)
+            values += v;
+        q.exec(values);
+        while (q.next()) {
+            const double qty = qtyRound(q.number(1) + q.number(3));
+            if (qty > 0)
+                out[q.text(0)] = costRound(amtRound(q.number(2) + q.number(4)) / qty);
+        }
+    }
+    return out;
+}
+
 QString closeDayBody(Database& db, const QString& day)
 {
     // The day's flag row, taken first: two closings of one day never overlap.
@@ -175,6 +296,7 @@ QString closeDayBody(Database& db, const QString& day)
         return dayClosedText(day);
 
     const QString yymm = monthOfDay(day);
+    planEachRun(db);
     holdLedgerThrough(db, yymm);
 
     // Stock of every item at the end of the day, over all warehouses: the
@@ -222,7 +344,7 @@ QString closeDayBody(Database& db, const QString& day)
     items.sort();
     items.removeDuplicates();
 
-    // The latest earlier cost of each item, else its last receipt price.
+    // The latest earlier cost of each item.
     QHash<QString, double> earlier;
     {
         // Most items have a row on the latest day closed before this one:
@@ -270,21 +392,29 @@ QString closeDayBody(Database& db, const QString& day)
                     earlier[q.text(0)] = costRound(q.number(1));
         }
     }
-    bool needPrices = false;
+    // Items never closed before start from the value the month carried in
+    // over all warehouses, else from the price of their latest receipt or
+    // opening stock: stock that came in through an opening batch or from
+    // the month before is worth what it was worth there, not nothing.
+    QStringList unvalued;
     for (const QString& item : std::as_const(items))
-        needPrices = needPrices || !earlier.contains(item);
-    if (needPrices) {
-        Query q(db, QStringLiteral("SELECT J.ITEM_CODE, SUM(J.QTY) AS QTY, SUM(J.AMT) AS AMT FROM OZ090MS J JOIN ("
-                                   "SELECT ITEM_CODE, MAX(POST_DATE) AS LAST_DATE FROM OZ090MS "
-                                   "WHERE COL_NAME = 'CURR_PUT_QTY' AND POST_DATE < :DAY GROUP BY ITEM_CODE) L "
-                                   "ON J.ITEM_CODE = L.ITEM_CODE AND J.POST_DATE = L.LAST_DATE "
-                                   "WHERE J.COL_NAME = 'CURR_PUT_QTY' GROUP BY J.ITEM_CODE"));
-        q.bind(QStringLiteral("DAY"), day).exec();
-        while (q.next()) {
-            const QString item = q.text(QStringLiteral("ITEM_CODE"));
-            const double qty = qtyRound(q.number(QStringLiteral("QTY")));
-            if (!earlier.contains(item) && qty > 0)
-                earlier[item] = costRound(amtRound(q.number(QStringLiteral("AMT"))) / qty);
+        if (!earlier.contains(item))
+            unvalued << item;
+    if (!unvalued.isEmpty()) {
+        const QHash<QString, double> carried = carriedCosts(db, yymm);
+        QStringList rest;
+        for (const QString& item : std::as_const(unvalued)) {
+            const auto c = carried.constFind(item);
+            if (c != carried.constEnd())
+                earlier[item] = *c;
+            else
+                rest << item;
+        }
+        if (!rest.isEmpty()) {
+            const QHash<QString, double> prices = latestInflowPrices(db, day, rest);
+            for (const QString& item : std::as_const(rest))
+                if (prices.contains(item))
+                    earlier[item] = prices.value(item);
         }
     }
 
@@ -311,8 +441,50 @@ QString closeDayBody(Database& db, const QString& day)
     return QStringLiteral("Y");
 }
 
+// The cost each of `items` had in its latest month costed before `yymm`
+// (OZ040MS). Each item's latest month is found by one grouping of the
+// earlier months, and its cost is then read by key: joining the grouping
+// with the table itself let PostgreSQL, thinking the month table small (it
+// fills within the transaction that closes the months in turn), run the
+// grouping again for every row, some minutes a month at scale.
+QHash<QString, double> latestMonthCosts(Database& db, const QString& yymm, const QStringList& items)
+{
+    QHash<QString, double> out;
+    if (items.isEmpty())
+        return out;
+    const QSet<QString> wanted(items.cbegin(), items.cend());
+    std::vector<QVariantList> latest;
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, MAX(YYMM) AS LAST_YYMM FROM OZ040MS WHERE YYMM < :YYMM GROUP BY ITEM_CODE"));
+        q.bind(QStringLiteral("YYMM"), yymm).exec();
+        while (q.next()) {
+            const QString item = q.text(QStringLiteral("ITEM_CODE"));
+            if (wanted.contains(item))
+                latest.push_back({item, q.text(QStringLiteral("LAST_YYMM"))});
+        }
+    }
+    const int chunk = 300;
+    for (size_t start = 0; start < latest.size(); start += chunk) {
+        const int n = int(std::min<size_t>(chunk, latest.size() - start));
+        BulkStatement q(db, statementText(QStringLiteral("monthCosts/%1").arg(n), [n] {
+                            return QStringLiteral("SELECT V.column1, (SELECT A.COST FROM OZ040MS A WHERE A.YYMM = V.column2 "
+                                                  "AND A.ITEM_CODE = V.column1) FROM (VALUES %1) AS V")
+                                .arg(valueTuples(n, 2, false));
+                        }));
+        QVariantList values;
+        for (size_t i = start; i < start + size_t(n); ++i)
+            values += latest[i];
+        q.exec(values);
+        while (q.next())
+            if (!q.isNull(1))
+                out[q.text(0)] = costRound(q.number(1));
+    }
+    return out;
+}
+
 QString closeMonthBody(Database& db, const QString& yymm)
 {
+    planEachRun(db);
     ledgerLastMonth(db, LedgerLock::Exclusive);
     {
         Query q(db, QStringLiteral("SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :CLOS_YYMM"));
@@ -320,6 +492,15 @@ QString closeMonthBody(Database& db, const QString& yymm)
         if (q.next() && q.text(QStringLiteral("ORDE_CLOSE")) == QLatin1String("Y"))
             return monthClosedText(yymm);
     }
+    // Months close in order: a month before this one that has ledger rows
+    // and is still open would leave this month's carried amounts unvalued.
+    const QString prev = previousMonth(yymm);
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM OZ010MS WHERE STOC_YYMM = :YYMM LIMIT 1"), {{QStringLiteral("YYMM"), prev}})
+             .isNull()
+        && scalar(db, QStringLiteral("SELECT ORDE_CLOSE FROM OZ030MS WHERE CLOS_YYMM = :YYMM"), {{QStringLiteral("YYMM"), prev}})
+                   .toString()
+            != QLatin1String("Y"))
+        return previousMonthOpenText(yymm);
     const QString last = holdLedgerThrough(db, yymm);
 
     // Per item over all warehouses: opening, receipts and stock of the month.
@@ -351,15 +532,13 @@ QString closeMonthBody(Database& db, const QString& yymm)
                 it->second.receipts.amt = amtRound(q.number(QStringLiteral("AMT")));
         }
     }
-    QHash<QString, double> previousCost;
-    {
-        Query q(db, QStringLiteral("SELECT A.ITEM_CODE, A.COST FROM OZ040MS A JOIN ("
-                                   "SELECT ITEM_CODE, MAX(YYMM) AS LAST_YYMM FROM OZ040MS WHERE YYMM < :YYMM "
-                                   "GROUP BY ITEM_CODE) L ON A.ITEM_CODE = L.ITEM_CODE AND A.YYMM = L.LAST_YYMM"));
-        q.bind(QStringLiteral("YYMM"), yymm).exec();
-        while (q.next())
-            previousCost[q.text(QStringLiteral("ITEM_CODE"))] = costRound(q.number(QStringLiteral("COST")));
-    }
+    // Items with neither opening stock nor receipts keep the cost of their
+    // latest earlier month.
+    QStringList costless;
+    for (const auto& [item, m] : items)
+        if (qtyRound(m.opening.qty + m.receipts.qty) <= 0)
+            costless << item;
+    const QHash<QString, double> previousCost = latestMonthCosts(db, yymm, costless);
 
     std::vector<QVariantList> averages;
     for (const auto& [item, m] : items) {
@@ -369,6 +548,14 @@ QString closeMonthBody(Database& db, const QString& yymm)
     }
     Query(db, QStringLiteral("DELETE FROM OZ040MS WHERE YYMM = :YYMM")).bind(QStringLiteral("YYMM"), yymm).exec();
     insertChunked(db, QStringLiteral("INSERT INTO OZ040MS (YYMM, ITEM_CODE, QTY, COST, AMT)"), {}, averages);
+    // The updates below join the month's rows with the costs just written.
+    // Planned with figures from before (none, when the months are closed
+    // in turn in one transaction), PostgreSQL took those costs for a row or
+    // two and looked each one up in a scan of the month: half a minute a
+    // month at scale.
+    const QString refresh = db.dialect().refreshStatisticsStatement(QStringLiteral("OZ040MS"));
+    if (!refresh.isEmpty())
+        db.exec(refresh);
 
     // Every row of the month takes its item's cost, and the next month's
     // carried amount follows the change of the stock amount: two statements
