@@ -91,6 +91,11 @@ long monthReference(db::Database& con, const QString& yymm)
                        .arg(d.roundExpr(QStringLiteral("STOC_QTY * COST"), 0), cost, monthFigures(), previous))
         .bind(QStringLiteral("YYMM"), yymm)
         .exec();
+    // As the closing does: the updates below are planned with the costs
+    // just written, not with figures from before them.
+    const QString refresh = d.refreshStatisticsStatement(QStringLiteral("OZ040MS"));
+    if (!refresh.isEmpty())
+        con.exec(refresh);
     const auto newAmount = [&](const QString& row) {
         return QStringLiteral("CASE WHEN %1.STOC_QTY = 0 THEN 0 ELSE %2 END")
             .arg(row, d.roundExpr(row + QStringLiteral(".STOC_QTY * A.COST"), 0));
