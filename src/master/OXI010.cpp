@@ -9,6 +9,7 @@
 #include "database/Query.h"
 #include "framework/Errors.h"
 #include "framework/ScreenFields.h"
+#include "master/sql/Items.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataMapper.h"
@@ -431,11 +432,7 @@ void TfrmOXI010::cdsOX010MSAfterScroll()
 void TfrmOXI010::LoadHistory()
 {
     const QString item = cdsOX010MS->State() == dsInsert ? QString() : cdsOX010MS->AsString(QStringLiteral("ITEM_CODE"));
-    OpenDataSet(*cdsHistory, db::dbsDB(),
-                QStringLiteral("SELECT A.INSP_DATE, B.C_CODE, B.C_NAME, A.COST_AMT FROM OC010DT A "
-                               "JOIN VA050MS B ON B.C_CODE = A.C_CODE WHERE A.ITEM_CODE = :ITEM_CODE "
-                               "ORDER BY A.INSP_NO DESC, A.INSP_SEQ DESC LIMIT 5"),
-                {{QStringLiteral("ITEM_CODE"), item}});
+    items::openRecentReceipts(*cdsHistory, db::dbsDB(), item);
 }
 
 void TfrmOXI010::glInsert()
@@ -532,9 +529,7 @@ void TfrmOXI010::glSave()
         Abort();
 
     // Where the class sits, for the list's "유형위치".
-    const QVariant classPath = db::scalar(
-        db, QStringLiteral("SELECT DIVIDE_PATH FROM OX030MS_VIEW WHERE DIVIDE_CODE = :DIVIDE_CODE"),
-        {{QStringLiteral("DIVIDE_CODE"), divide}});
+    const QVariant classPath = items::classPath(db, divide);
 
     db::TransactionGuard tx(db);
     m_map->submit();
