@@ -6,7 +6,7 @@
 #include "common/ScreenSql.h"
 #include "database/Database.h"
 #include "database/Query.h"
-#include "framework/ScreenFields.h"
+#include "framework/support/ScreenFields.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataMapper.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ZOI010.h"
+#include "framework/screens/ZOI010.h"
 
 class QLineEdit;
 class TClientDataSet;

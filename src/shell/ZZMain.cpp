@@ -5,7 +5,7 @@
 #include "common/Reference.h"
 #include "common/Session.h"
 #include "database/Database.h"
-#include "framework/EntryControls.h"
+#include "framework/support/EntryControls.h"
 #include "shell/LocalSocket.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "framework/ZZI010.h"
+#include "framework/screens/ZZI010.h"
 
 #include <QLabel>
 #include <QLineEdit>

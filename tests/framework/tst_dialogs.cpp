@@ -1,8 +1,8 @@
 #include "RecordingMessages.h"
 
-#include "framework/Errors.h"
-#include "framework/ZOH010.h"
-#include "framework/ZZS010.h"
+#include "framework/support/Errors.h"
+#include "framework/dialogs/ZOH010.h"
+#include "framework/screens/ZZS010.h"
 #include "toolkit/NumEdit.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "common/Messages.h"
 #include "database/Database.h"
 
-#include "framework/GridExport.h"
-#include "framework/ZOI010.h"
+#include "framework/reports/GridExport.h"
+#include "framework/screens/ZOI010.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/RealGrid.h"

@@ -5,7 +5,7 @@
 #include "common/Session.h"
 #include "database/Database.h"
 #include "database/Query.h"
-#include "framework/ZZI080.h"
+#include "framework/screens/ZZI080.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "common/PopupWnd.h"
 #include "database/Database.h"
 #include "database/Query.h"
-#include "framework/GridExport.h"
+#include "framework/reports/GridExport.h"
 #include "master/OXI010.h"
 #include "shell/O0Main.h"
 #include "toolkit/ClientDataSet.h"

@@ -1,7 +1,7 @@
-#include "framework/GridExport.h"
+#include "framework/reports/GridExport.h"
 
 #include "common/Messages.h"
-#include "framework/ZOI010.h"
+#include "framework/screens/ZOI010.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/DataSetModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ZZI000.h"
+#include "framework/screens/ZZI000.h"
 
 #include <array>
 

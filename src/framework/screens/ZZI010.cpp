@@ -1,7 +1,7 @@
-#include "framework/ZZI010.h"
+#include "framework/screens/ZZI010.h"
 
-#include "framework/EntryControls.h"
-#include "framework/SearchStrip.h"
+#include "framework/support/EntryControls.h"
+#include "framework/support/SearchStrip.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

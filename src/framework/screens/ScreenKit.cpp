@@ -1,13 +1,13 @@
 // The conventions of the entry screens, each made one call.
 
-#include "framework/ZOI010.h"
+#include "framework/screens/ZOI010.h"
 
 #include "common/Messages.h"
 #include "common/PopupBtn.h"
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/Query.h"
-#include "framework/Errors.h"
+#include "framework/support/Errors.h"
 #include "toolkit/ClientDataSet.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
-#include "framework/ZZH000.h"
+#include "framework/dialogs/ZZH000.h"
 
 #include "common/Fonts.h"
-#include "framework/EntryControls.h"
-#include "framework/Errors.h"
+#include "framework/support/EntryControls.h"
+#include "framework/support/Errors.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

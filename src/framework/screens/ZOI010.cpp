@@ -1,7 +1,7 @@
-#include "framework/ZOI010.h"
+#include "framework/screens/ZOI010.h"
 
-#include "framework/EntryControls.h"
-#include "framework/Errors.h"
+#include "framework/support/EntryControls.h"
+#include "framework/support/Errors.h"
 
 #include "common/Fonts.h"
 #include "common/Session.h"

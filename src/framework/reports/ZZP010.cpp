@@ -1,4 +1,4 @@
-#include "framework/ZZP010.h"
+#include "framework/reports/ZZP010.h"
 
 #include "common/DataSetQuery.h"
 #include "database/Database.h"

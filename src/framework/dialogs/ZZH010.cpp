@@ -1,6 +1,6 @@
-#include "framework/ZZH010.h"
+#include "framework/dialogs/ZZH010.h"
 
-#include "framework/SearchStrip.h"
+#include "framework/support/SearchStrip.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ZZI000.h"
+#include "framework/screens/ZZI000.h"
 
 // The search-and-print screen: a search panel with the search button, and
 // print and preview buttons in the button bar. F3 searches, F11 prints,

@@ -1,4 +1,4 @@
-#include "framework/ScreenFields.h"
+#include "framework/support/ScreenFields.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "framework/ZZI080.h"
+#include "framework/screens/ZZI080.h"
 
 #include "common/Fonts.h"
 #include "common/Messages.h"
@@ -8,7 +8,7 @@
 #include "database/DbError.h"
 #include "database/Query.h"
 #include "database/procedures/Procedures.h"
-#include "framework/Errors.h"
+#include "framework/support/Errors.h"
 #include "toolkit/GridSort.h"
 
 #include <QAbstractButton>

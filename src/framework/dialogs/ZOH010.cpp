@@ -1,9 +1,9 @@
-#include "framework/ZOH010.h"
+#include "framework/dialogs/ZOH010.h"
 
 #include "database/Database.h"
-#include "framework/EntryControls.h"
-#include "framework/Errors.h"
-#include "framework/GridExport.h"
+#include "framework/support/EntryControls.h"
+#include "framework/support/Errors.h"
+#include "framework/reports/GridExport.h"
 
 #include <QChildEvent>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
-#include "framework/SearchStrip.h"
+#include "framework/support/SearchStrip.h"
 
-#include "framework/EntryControls.h"
+#include "framework/support/EntryControls.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ZZI010.h"
+#include "framework/screens/ZZI010.h"
 #include "toolkit/RealGrid.h"
 
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "framework/ZZI000.h"
+#include "framework/screens/ZZI000.h"
 
 #include "common/Fonts.h"
 #include "common/Messages.h"
 #include "common/ProgramHost.h"
 #include "common/Session.h"
-#include "framework/EntryControls.h"
-#include "framework/Errors.h"
+#include "framework/support/EntryControls.h"
+#include "framework/support/Errors.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "framework/EntryControls.h"
+#include "framework/support/EntryControls.h"
 
 #include "toolkit/NumEdit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/EntryControls.h"
-#include "framework/ZZI010.h"
+#include "framework/support/EntryControls.h"
+#include "framework/screens/ZZI010.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "framework/ZZS010.h"
+#include "framework/screens/ZZS010.h"
 
-#include "framework/SearchStrip.h"
+#include "framework/support/SearchStrip.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

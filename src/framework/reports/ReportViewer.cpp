@@ -1,9 +1,9 @@
-#include "framework/ReportViewer.h"
+#include "framework/reports/ReportViewer.h"
 
 #include "common/Session.h"
 #include "common/Utility.h"
 #include "database/DbError.h"
-#include "framework/Errors.h"
+#include "framework/support/Errors.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/ReportPreview.h"
 

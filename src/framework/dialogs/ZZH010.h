@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ZZH000.h"
+#include "framework/dialogs/ZZH000.h"
 
 // A dialog with a search panel on top: F3 (or the button) searches. The
 // handler only stops silently while the button is hidden or disabled;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ZZP010.h"
+#include "framework/reports/ZZP010.h"
 
 // The landscape report layout: TfrmZZP010 on A4 landscape, with the same
 // title band, page footer and print convention.

@@ -1,4 +1,4 @@
-#include "framework/Errors.h"
+#include "framework/support/Errors.h"
 
 #include "common/DatabaseErrors.h"
 #include "common/Messages.h"

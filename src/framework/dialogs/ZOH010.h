@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/EntryControls.h"
-#include "framework/ZZH010.h"
+#include "framework/support/EntryControls.h"
+#include "framework/dialogs/ZZH010.h"
 
 class QKeyEvent;
 class TRealDBGrid;
