@@ -25,6 +25,8 @@ QString DatabaseErrorText(const db::DbError& error, const db::Dialect& dialect)
     case db::Failure::NumericOverflow:
         return QStringLiteral("입력한 값이 너무 커서 저장할 수 없습니다. 저장된 내용은 없습니다.\r"
                               "수량과 금액을 확인하고 다시 입력하십시오.");
+    case db::Failure::UniqueViolation:
+        return QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오.");
     case db::Failure::Other:
         break;
     }

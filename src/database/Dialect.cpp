@@ -93,6 +93,11 @@ Failure Dialect::failureOf(const DbError& e) const
         if ((ok && (primary == 5 || primary == 6)) || e.driverText().contains(QLatin1String("database is locked"))
             || e.driverText().contains(QLatin1String("database table is locked")))
             return Failure::LockTimeout;
+        // SQLITE_CONSTRAINT_PRIMARYKEY (1555) and SQLITE_CONSTRAINT_UNIQUE
+        // (2067); the driver may report only the primary code 19.
+        if ((ok && (code.toInt() == 1555 || code.toInt() == 2067))
+            || e.driverText().contains(QLatin1String("UNIQUE constraint failed")))
+            return Failure::UniqueViolation;
         return Failure::Other;
     }
     // SQLSTATE: 55P03 lock_not_available (lock_timeout, NOWAIT), 40P01
@@ -106,6 +111,8 @@ Failure Dialect::failureOf(const DbError& e) const
         return Failure::Serialization;
     if (code == QLatin1String("22003"))
         return Failure::NumericOverflow;
+    if (code == QLatin1String("23505"))
+        return Failure::UniqueViolation;
     return Failure::Other;
 }
 

@@ -16,6 +16,7 @@ enum class Failure {
     Deadlock,      // two transactions waited for each other; this one was chosen to end
     Serialization, // a concurrent change made the transaction impossible to finish
     NumericOverflow, // a value does not fit its numeric column
+    UniqueViolation, // a row with the same key (or unique columns) exists
 };
 
 // Everything that differs between the two engines, in one place. Statements

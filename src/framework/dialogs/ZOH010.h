@@ -14,7 +14,9 @@ class TRealGrid;
 // on exit (read-only edits the button-face colour); Enter and Down move to
 // the next field, Up to the previous one (not in combo boxes), and Enter
 // never beeps. Numeric edits and grids keep their own behaviour, and Enter
-// outside the hooked fields confirms the dialog.
+// outside the hooked fields confirms the dialog. Code and name fields bound
+// to their lookups (lookupfields) open them with F1 and check them on exit,
+// as on the entry screens.
 class TfrmZOH010 : public TfrmZZH010 {
     Q_OBJECT
 
@@ -36,10 +38,4 @@ protected:
     virtual void glOnExitEvent(QWidget* sender);
     virtual bool glOnKeyDown(QWidget* sender, QKeyEvent* event);
     virtual bool glOnKeyPress(QWidget* sender, QKeyEvent* event);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void hookTree(QWidget* root);
-    entrycontrols::FocusFollower m_focus{entrycontrols::Kinds::WithoutNumeric};
 };

@@ -2,6 +2,11 @@
 
 #include "framework/support/EntryControls.h"
 #include "framework/support/Errors.h"
+#include "framework/support/LookupFields.h"
+#include "common/Messages.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+#include "toolkit/ClientDataSet.h"
 
 #include "common/Fonts.h"
 #include "common/Session.h"
@@ -100,94 +105,36 @@ TfrmZOI010::TfrmZOI010(const QString& formName, QWidget* parent)
     // in the focus colours and keys.
     for (QWidget* w : findChildren<QWidget*>())
         w->setEnabled(true);
-    hookTree(this);
+    m_keys = new entrycontrols::KeyFilter(
+        this, entrycontrols::Kinds::All,
+        {[this](QWidget* w, bool entering) { RunAction([&] { entering ? glOnEnterEvent(w) : glOnExitEvent(w); }); },
+         [this](QWidget* w, QKeyEvent* key, bool grid) {
+             bool used = false;
+             RunAction([&] { used = glOnKeyDown(w, key) || (!grid && glOnKeyPress(w, key)); });
+             return used;
+         }});
 
     EditState = esBrowse;
     RecordCount = 0;
     glEnabledCheck();
 }
 
-void TfrmZOI010::hookTree(QWidget* root)
-{
-    hook(root);
-    for (QWidget* w : root->findChildren<QWidget*>())
-        hook(w);
-}
-
-void TfrmZOI010::hook(QWidget* w)
-{
-    w->removeEventFilter(this);
-    w->installEventFilter(this);
-}
-
-bool TfrmZOI010::OwnWidget(QObject* o) const
-{
-    // Dialogs the screen owns (save, lookup and plain dialogs, message
-    // boxes) are windows of their own and keep their own keys and colours.
-    return o->isWidgetType() && static_cast<QWidget*>(o)->window() == window();
-}
-
-bool TfrmZOI010::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!OwnWidget(watched))
-        return TfrmZZI010::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::ChildAdded: {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
-            child->installEventFilter(this);
-        break;
-    }
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-        m_focus.focusEvent(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event),
-                           [this](QWidget* w, bool entering) {
-                               RunAction([&] { entering ? glOnEnterEvent(w) : glOnExitEvent(w); });
-                           });
-        break;
-    case QEvent::KeyPress: {
-        auto* w = static_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        bool used = false;
-        if (entrycontrols::isGrid(w))
-            RunAction([&] { used = glOnKeyDown(w, key); });
-        else if (entrycontrols::isEntryControl(w))
-            RunAction([&] { used = glOnKeyDown(w, key) || glOnKeyPress(w, key); });
-        if (used)
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
-    return TfrmZZI010::eventFilter(watched, event);
-}
-
 void TfrmZOI010::glOnEnterEvent(QWidget* sender)
 {
     entrycontrols::paintFocus(this, sender, true);
-    // A name typed anew stands for no code until the lookup finds one.
-    const CodeField field = codeFieldOf(sender);
-    if (field.code && Editing())
-        field.code->clear();
+    lookupfields::enter(sender, Editing());
 }
 
 void TfrmZOI010::glOnExitEvent(QWidget* sender)
 {
     entrycontrols::paintFocus(this, sender, false);
-    if (auto* edit = qobject_cast<QLineEdit*>(sender))
-        LeaveCodeField(edit);
+    lookupfields::leave(sender, Editing());
 }
 
 bool TfrmZOI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
-        const CodeField field = codeFieldOf(sender);
-        if (field.button && field.button->isEnabled()) {
-            field.button->Popup();
-            return true;
-        }
-    }
+    if (event->key() == Qt::Key_F1 && lookupfields::openLookup(sender))
+        return true;
     if (entrycontrols::isGrid(sender)) {
         // The bound list: Enter edits, Delete deletes; arrows stay the grid's.
         if (sender != m_list.data())
@@ -264,7 +211,12 @@ void TfrmZOI010::keepFocusInside()
 
 QString TfrmZOI010::GetSystemDate()
 {
-    return db::dbsDB().serverToday();
+    return Db().serverToday();
+}
+
+db::Database& TfrmZOI010::Db() const
+{
+    return db::dbsDB();
 }
 
 void TfrmZOI010::ClearPanel(QWidget* panel)
@@ -334,17 +286,15 @@ void TfrmZOI010::DoSave()
 {
     BeginButton(bbtSave);
     const int was = EditState;
-    SaveOK = false;
     // Saving leaves the field being typed into like any other route: no
     // code goes into the record unchecked.
     CheckTypedCodes();
+    // A refusal ends the save here, the screen still editing.
     glSave();
-    if (SaveOK) {
-        EditState = esBrowse;
-        SetStatusMsg(was == esEdit ? QStringLiteral("수정이 정상적으로 완료되었습니다.")
-                                   : QStringLiteral("신규 입력이 정상적으로 완료되었습니다."));
-        glEnabledCheck();
-    }
+    EditState = esBrowse;
+    SetStatusMsg(was == esEdit ? QStringLiteral("수정이 정상적으로 완료되었습니다.")
+                               : QStringLiteral("신규 입력이 정상적으로 완료되었습니다."));
+    glEnabledCheck();
 }
 
 void TfrmZOI010::DoCancel()
@@ -354,4 +304,158 @@ void TfrmZOI010::DoCancel()
     glCancel();
     EditState = esBrowse;
     glEnabledCheck();
+}
+
+// ---- The conventions of the entry screens, each made one call ----
+
+namespace {
+
+QString textOf(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        return le->text();
+    if (auto* cb = qobject_cast<QComboBox*>(w))
+        return cb->currentText();
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+        return pe->toPlainText();
+    return w ? w->property("text").toString() : QString();
+}
+
+} // namespace
+
+void TfrmZOI010::InitialSearch(QLineEdit* field)
+{
+    field->setText(QStringLiteral("!@#$%"));
+    RunAction([this] { glSelect(); });
+    field->clear();
+    glEnabledCheck();
+}
+
+void TfrmZOI010::Require(QWidget* field, const QString& message)
+{
+    QString text = textOf(field);
+    // A date field's blanks ("____-__-__") count as empty.
+    text.remove(QLatin1Char('_')).remove(QLatin1Char('-'));
+    RequireThat(!text.trimmed().isEmpty(), field, message);
+}
+
+void TfrmZOI010::RequireThat(bool ok, QWidget* field, const QString& message)
+{
+    if (!ok)
+        Refuse(message, field);
+}
+
+void TfrmZOI010::Refuse(const QString& message, QWidget* field)
+{
+    ShowInfoMsg(message);
+    if (field && field->isEnabled()) {
+        // The box has just closed: the screen's window takes the keyboard
+        // back before the field does. (Should the window system give it
+        // back only later, the focus events then leave the field that had
+        // the focus and enter this one all the same.)
+        if (!window()->isActiveWindow())
+            window()->activateWindow();
+        field->setFocus(Qt::OtherFocusReason);
+    }
+    Abort();
+}
+
+void TfrmZOI010::BindCodeField(QLineEdit* code, TPopupBtn* button, QLineEdit* name)
+{
+    lookupfields::bindCode(code, button, name);
+}
+
+void TfrmZOI010::BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* code)
+{
+    lookupfields::bindName(name, button, code);
+}
+
+void TfrmZOI010::LeaveCodeField(QLineEdit* edit)
+{
+    lookupfields::leave(edit, Editing());
+}
+
+void TfrmZOI010::CheckTypedCodes()
+{
+    for (QWidget* w : entrycontrols::tabStops(this)) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit || !lookupfields::typedUnchecked(edit, Editing()))
+            continue;
+        LeaveCodeField(edit);
+        if (lookupfields::typedUnchecked(edit, Editing())) {
+            // The lookup was cancelled: the typed text is no known code.
+            edit->setFocus(Qt::OtherFocusReason);
+            Abort();
+        }
+    }
+}
+
+bool TfrmZOI010::AskDelete()
+{
+    return AskYesNo(QStringLiteral("선택된 자료를 삭제하시겠습니까?"));
+}
+
+void TfrmZOI010::ConfirmDelete()
+{
+    if (!AskDelete())
+        Abort();
+}
+
+void TfrmZOI010::DeleteRows(const QString& sql, const QVariantHash& params, TClientDataSet* list)
+{
+    try {
+        db::TransactionGuard tx(Db());
+        db::Query(Db(), sql).bindAll(params).exec();
+        tx.commit();
+    } catch (const db::DbError&) {
+        // The guard has rolled back by now.
+        ShowErrorMsg(FailureText(std::current_exception()));
+        Abort();
+    }
+    if (list) {
+        list->Delete();
+        SetRecordCount(list->RecordCount());
+    }
+}
+
+void TfrmZOI010::BindList(QAbstractItemView* list)
+{
+    m_list = list;
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { bbtEditClick(); });
+    if (list->selectionModel())
+        connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateNavigation(); });
+    connect(sbtFirst, &QToolButton::clicked, this, [this] { navigate(0); });
+    connect(sbtPrior, &QToolButton::clicked, this, [this] { navigate(1); });
+    connect(sbtNext, &QToolButton::clicked, this, [this] { navigate(2); });
+    connect(sbtLast, &QToolButton::clicked, this, [this] { navigate(3); });
+}
+
+void TfrmZOI010::navigate(int where)
+{
+    if (!m_list || !m_list->model())
+        return;
+    const int rows = m_list->model()->rowCount();
+    if (rows == 0)
+        return;
+    const int current = qMax(0, m_list->currentIndex().row());
+    const int target = where == 0 ? 0 : where == 1 ? qMax(0, current - 1) : where == 2 ? qMin(rows - 1, current + 1) : rows - 1;
+    const int column = qMax(0, m_list->currentIndex().column());
+    m_list->setCurrentIndex(m_list->model()->index(target, column));
+    UpdateNavigation();
+}
+
+void TfrmZOI010::UpdateNavigation()
+{
+    glEnabledCheck();
+}
+
+QPushButton* TfrmZOI010::AddRecordBarButton(const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, panRecordCount);
+    button->setObjectName(name);
+    button->setFixedSize(80, 25);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(panRecordCount->layout())->insertWidget(m_recordBarButtons++, button);
+    return button;
 }

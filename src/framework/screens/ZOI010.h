@@ -16,6 +16,9 @@ class TClientDataSet;
 class TPopupBtn;
 class TRealDBGrid;
 class TRealGrid;
+namespace db {
+class Database;
+}
 
 // The base of every entry, approval, closing and report screen: one button
 // bar, one set of function keys, a three-state editing model and its status
@@ -28,7 +31,12 @@ class TRealGrid;
 //       TfrmOXI060() : TfrmZOI010("frmOXI060") { ...build controls...; InitialSearch(edtSTRG_CODE); }
 //   protected:
 //       void glSelect() override { TfrmZOI010::glSelect(); ...; SetRecordCount(cds.RecordCount()); }
-//       void glSave() override { TfrmZOI010::glSave(); Require(edtSTRG_CODE, "..."); ...; SaveOK = true; }
+//       void glSave() override { TfrmZOI010::glSave(); Require(edtSTRG_CODE, "..."); ...; }
+//
+// A save succeeds when glSave returns; a refusal (Require, Refuse, Abort)
+// leaves the screen in its editing state with what was typed. Screens of
+// the usual shape do not derive from this class directly but declare
+// themselves to TEntryScreen (EntryScreen.h).
 //   };
 class TfrmZOI010 : public TfrmZZI010 {
     Q_OBJECT
@@ -40,13 +48,14 @@ public:
 
     int EditState = esBrowse;
     int RecordCount = 0;
-    bool SaveOK = false;
     bool Editing() const { return EditState == esEdit || EditState == esInsert; }
 
     // Enables buttons and panels from EditState and RecordCount.
     void glEnabledCheck();
     // The server's date "yyyy-mm-dd".
     QString GetSystemDate();
+    // The connection the screen reads and writes through.
+    db::Database& Db() const;
     // Empties the direct children of a panel: edits, memos, date and
     // numeric edits, combo boxes (first item).
     void ClearPanel(QWidget* panel);
@@ -171,27 +180,10 @@ protected:
     //   btnRedraw = AddRecordBarButton("btnRedraw", "다시그리기");
     QPushButton* AddRecordBarButton(const QString& name, const QString& text);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void keepFocusInside();
     void navigate(int where);
     QPointer<QAbstractItemView> m_list;
     int m_recordBarButtons = 0;
-    // The lookup bound to a code field, or to a name field (kept on the
-    // field itself, so it goes with the field).
-    struct CodeField {
-        TPopupBtn* button = nullptr;
-        QLineEdit* name = nullptr; // beside a code field
-        QLineEdit* code = nullptr; // beside a name field
-    };
-    static CodeField codeFieldOf(QWidget* w);
-    // Typed into and not confirmed by the lookup since.
-    bool TypedUnchecked(QLineEdit* field) const;
-    bool OwnWidget(QObject* o) const;
-
-    entrycontrols::FocusFollower m_focus;
-
-    void hookTree(QWidget* root);
-    void hook(QWidget* w);
+    entrycontrols::KeyFilter* m_keys = nullptr;
 };

@@ -217,3 +217,59 @@ void FocusFollower::focusEvent(QWidget* w, QFocusEvent* event, const Handler& ha
 }
 
 } // namespace entrycontrols
+
+#include <QChildEvent>
+
+namespace entrycontrols {
+
+KeyFilter::KeyFilter(QWidget* form, Kinds kinds, Handlers handlers)
+    : QObject(form), m_form(form), m_kinds(kinds), m_handlers(std::move(handlers)), m_follower(kinds)
+{
+    hookTree(form);
+}
+
+void KeyFilter::hookTree(QWidget* root)
+{
+    // Installing twice would deliver every event twice.
+    root->removeEventFilter(this);
+    root->installEventFilter(this);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+    }
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != m_form->window())
+        return false;
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+            hookTree(static_cast<QWidget*>(child));
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (m_handlers.focus)
+            m_follower.focusEvent(w, static_cast<QFocusEvent*>(event), m_handlers.focus);
+        break;
+    case QEvent::KeyPress: {
+        if (!m_handlers.key)
+            break;
+        const bool grid = isGrid(w);
+        if ((grid || isEntryControl(w, m_kinds)) && m_handlers.key(w, static_cast<QKeyEvent*>(event), grid))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace entrycontrols

@@ -79,3 +79,39 @@ private:
 };
 
 } // namespace entrycontrols
+
+#include <QObject>
+
+namespace entrycontrols {
+
+// The focus colours and keys of a form, hooked on every control of its
+// window: those there when it starts, those created later, and whole
+// sub-trees added at once (a tab page built before it is added). Controls
+// of other windows (dialogs the form owns) are left alone.
+//
+// `focus` runs for the control left (false) and entered (true), as
+// FocusFollower reports them; `key` for a key pressed in an entry control
+// of `kinds` or in a grid (`grid` true) and answers whether it used it.
+class KeyFilter : public QObject {
+public:
+    struct Handlers {
+        std::function<void(QWidget* w, bool entering)> focus;
+        std::function<bool(QWidget* w, QKeyEvent* event, bool grid)> key;
+    };
+
+    KeyFilter(QWidget* form, Kinds kinds, Handlers handlers);
+    QWidget* entered() const { return m_follower.entered(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void hookTree(QWidget* root);
+
+    QWidget* m_form;
+    Kinds m_kinds;
+    Handlers m_handlers;
+    FocusFollower m_follower;
+};
+
+} // namespace entrycontrols

@@ -1,0 +1,257 @@
+#include "framework/screens/EntryScreen.h"
+
+#include "common/Messages.h"
+#include "common/ScreenSql.h"
+#include "database/Database.h"
+#include "database/DbError.h"
+#include "database/Query.h"
+#include "database/tables/Table.h"
+#include "framework/support/Errors.h"
+#include "framework/support/LookupFields.h"
+#include "toolkit/ClientDataSet.h"
+#include "toolkit/DataMapper.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TEntryScreen::TEntryScreen(const QString& formName, TEntryDecl declaration, QWidget* parent)
+    : TfrmZOI010(formName, parent), m_decl(std::move(declaration)), m_table(&db::table(m_decl.table))
+{
+    setWindowTitle(m_decl.caption);
+    build();
+}
+
+void TEntryScreen::build()
+{
+    // Search strip.
+    m_search.build(panSearch, m_decl.search);
+    m_search.layoutStrip(searchLayout, 0);
+
+    // The list.
+    m_list = new TClientDataSet(this);
+    m_list->setObjectName(m_decl.dataSet);
+    m_grid = new TRealDBGrid(panDisplay);
+    m_grid->setObjectName(m_decl.grid);
+    m_grid->setDataSet(m_list);
+    m_grid->setColumns(m_decl.columns);
+    panDisplay->layout()->addWidget(m_grid);
+    connect(m_list, &TClientDataSet::afterScroll, this, [this] { RunAction([this] { OnAfterScroll(); }); });
+
+    // The input panel.
+    m_input.build(panInput, m_decl.input, m_table);
+    m_input.layoutForm(panInput, m_decl.labelWidth);
+    for (const TBuiltField& f : m_input.fields()) {
+        auto* edit = qobject_cast<QLineEdit*>(f.control);
+        if (!f.button || !edit)
+            continue;
+        if (f.decl.kind == decl::Kind::Code)
+            lookupfields::bindCode(edit, f.button, f.partner);
+        else
+            lookupfields::bindName(edit, f.button, f.partner);
+    }
+    m_map = new TDataMapper(m_list, this);
+    m_input.bind(m_map);
+
+    panMaster->hide();
+    BindList(m_grid);
+}
+
+void TEntryScreen::Start()
+{
+    QLineEdit* first = nullptr;
+    for (const TBuiltField& f : m_search.fields()) {
+        if ((first = qobject_cast<QLineEdit*>(f.control)))
+            break;
+    }
+    if (first) {
+        InitialSearch(first);
+    } else {
+        RunAction([this] { glSelect(); });
+        glEnabledCheck();
+    }
+}
+
+QWidget* TEntryScreen::control(const QString& component) const
+{
+    if (QWidget* w = m_input.control(component))
+        return w;
+    if (QWidget* w = m_search.control(component))
+        return w;
+    return findChild<QWidget*>(component);
+}
+
+QStringList TEntryScreen::listKey() const
+{
+    return m_decl.listKey.isEmpty() ? m_table->keyColumns() : m_decl.listKey;
+}
+
+QVariantHash TEntryScreen::CurrentKey() const
+{
+    QVariantHash key;
+    if (m_list->IsEmpty())
+        return key;
+    for (const QString& c : listKey())
+        key.insert(c, m_list->Value(c));
+    return key;
+}
+
+QVariant TEntryScreen::Value(const QString& column) const
+{
+    return m_list->HasField(column) ? m_list->Value(column) : QVariant();
+}
+
+void TEntryScreen::SetValue(const QString& column, const QVariant& value)
+{
+    if (!m_list->HasField(column))
+        m_list->AddField(column);
+    m_list->setValue(column, value);
+}
+
+void TEntryScreen::locate(const QVariantHash& key)
+{
+    if (key.isEmpty() || m_list->IsEmpty())
+        return;
+    QStringList fields;
+    QVariantList values;
+    for (auto it = key.begin(); it != key.end(); ++it) {
+        if (!m_list->HasField(it.key()))
+            return;
+        fields << it.key();
+        values << it.value();
+    }
+    m_list->Locate(fields, values);
+}
+
+void TEntryScreen::ReopenList(const QVariantHash& key)
+{
+    const QVariantHash at = key.isEmpty() ? CurrentKey() : key;
+    m_decl.list(*m_list, Db(), m_searchValues);
+    locate(at);
+    SetRecordCount(m_list->RecordCount());
+}
+
+void TEntryScreen::glSelect()
+{
+    TfrmZOI010::glSelect();
+    m_searchValues = m_search.values();
+    m_decl.list(*m_list, Db(), m_searchValues);
+    SetRecordCount(m_list->RecordCount());
+}
+
+void TEntryScreen::focusFirstInput()
+{
+    if (QWidget* w = entrycontrols::firstTabStop(this, panInput))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TEntryScreen::glInsert()
+{
+    TfrmZOI010::glInsert();
+    m_list->Append();
+    for (const TBuiltField& f : m_input.fields()) {
+        if (f.decl.initial.isValid() && !f.decl.column.isEmpty())
+            SetValue(f.decl.column, f.decl.initial);
+    }
+    m_input.setFixed(false);
+    OnNewRecord();
+    focusFirstInput();
+}
+
+void TEntryScreen::glEdit()
+{
+    TfrmZOI010::glEdit();
+    m_oldKey.clear();
+    for (const QString& c : m_table->keyColumns())
+        m_oldKey.insert(c, m_list->Value(c));
+    m_list->Edit();
+    m_input.setFixed(true);
+    focusFirstInput();
+}
+
+void TEntryScreen::glCancel()
+{
+    TfrmZOI010::glCancel();
+    m_list->Cancel();
+    m_input.setFixed(false);
+}
+
+void TEntryScreen::glSave()
+{
+    TfrmZOI010::glSave();
+    m_map->submit();
+    if (const TBuiltField* missing = m_input.firstMissing())
+        Refuse(missing->decl.requiredMessage, missing->control);
+    OnValidate();
+
+    const bool inserting = EditState == esInsert;
+    QVariantHash row;
+    for (const TBuiltField& f : m_input.fields()) {
+        if (f.decl.column.isEmpty() || !m_table->column(f.decl.column))
+            continue;
+        if (!inserting && f.decl.fixedWhenEditing)
+            continue;
+        row.insert(f.decl.column, m_input.value(f));
+    }
+    if (m_table->hasAudit())
+        row.insert(AuditValues(Db()));
+    try {
+        db::TransactionGuard tx(Db());
+        OnBeforeWrite(row, inserting);
+        if (inserting)
+            db::insertRow(Db(), *m_table, row);
+        else
+            db::updateRow(Db(), *m_table, row, m_oldKey);
+        OnAfterWrite(row, inserting);
+        // The list stays on the saved record: its key as written.
+        for (const QString& c : listKey()) {
+            if (row.contains(c))
+                SetValue(c, row.value(c));
+        }
+        ReopenList(CurrentKey());
+        tx.commit();
+    } catch (const db::DbError& e) {
+        // The guard has rolled back; what was typed stays on the screen.
+        if (Db().dialect().failureOf(e) == db::Failure::UniqueViolation) {
+            QWidget* keyField = nullptr;
+            for (const QString& c : m_table->keyColumns()) {
+                if (const TBuiltField* f = m_input.byColumn(c); f && !keyField)
+                    keyField = f->control;
+            }
+            Refuse(m_decl.duplicateMessage, keyField);
+        }
+        throw;
+    }
+    m_input.setFixed(false);
+}
+
+QVariantHash TEntryScreen::DeleteCondition() const
+{
+    QVariantHash key;
+    for (const QString& c : m_table->keyColumns())
+        key.insert(c, m_list->Value(c));
+    return key;
+}
+
+void TEntryScreen::glDelete()
+{
+    TfrmZOI010::glDelete();
+    OnBeforeDelete();
+    ConfirmDelete();
+    const QVariantHash condition = DeleteCondition();
+    try {
+        db::TransactionGuard tx(Db());
+        db::deleteRows(Db(), *m_table, condition);
+        OnAfterDelete(condition);
+        tx.commit();
+    } catch (const db::DbError&) {
+        ShowErrorMsg(FailureText(std::current_exception()));
+        Abort();
+    }
+    // Read again: more than the listed row may have gone; the list stays
+    // at the same place.
+    const int at = m_list->RecNo();
+    m_decl.list(*m_list, Db(), m_searchValues);
+    if (!m_list->IsEmpty())
+        m_list->SetRecNo(qMin(at, m_list->RecordCount()));
+    SetRecordCount(m_list->RecordCount());
+}

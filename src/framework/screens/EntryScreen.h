@@ -1,0 +1,143 @@
+#pragma once
+
+// An entry screen from its declaration: search fields, list columns and
+// input fields of one table, and the entry cycle (insert, edit, save,
+// cancel, delete) run against that table by the framework.
+//
+//   TEntryDecl OXI070()
+//   {
+//       TEntryDecl d;
+//       d.caption = "승인권자 등록";
+//       d.table = "OX070MS";
+//       d.dataSet = "cdsOX070MS";
+//       d.grid = "rdgOX070MS";
+//       d.search = {decl::Text("edtStrg_code", "창고코드", "STRG_CODE", 50), ...};
+//       d.columns = {TDBGridColumn("STRG_CODE", "창고코드", 64).align(Qt::AlignCenter), ...};
+//       d.input = {decl::Code("dbeSTRG_CODE", "창고코드", "STRG_CODE", 44).lookup(...).fixedOnEdit()
+//                      .required("창고코드는 반드시 입력하세요"), ...};
+//       d.list = approvers::openList;
+//       return d;
+//   }
+//
+// The cycle: a new record takes the declared initial values; editing fixes
+// the fields marked fixedOnEdit; saving checks the required fields in their
+// order (message, focus on the field), then the screen's own checks, then
+// writes the bound columns of the table (an edit leaves the fixed ones) with
+// the audit columns, reads the list again and stays on the saved record. A
+// row whose key exists already is refused with the duplicate message, the
+// focus on the first key field. Delete asks, deletes the current record by
+// its key and reads the list again. A refusal anywhere leaves the screen as
+// it was, with what was typed.
+
+#include "framework/screens/ZOI010.h"
+#include "framework/support/FieldSet.h"
+#include "toolkit/DBGrid.h"
+
+#include <functional>
+
+class TClientDataSet;
+class TDataMapper;
+class TRealDBGrid;
+namespace db {
+class Database;
+class Table;
+}
+
+struct TEntryDecl {
+    QString caption;
+    QString table;   // the table the input panel keeps
+    QString dataSet; // component names of the list's data set and grid
+    QString grid;
+    QList<decl::Field> search;
+    QList<TDBGridColumn> columns;
+    QList<decl::Field> input;
+    int labelWidth = 64;
+    // Opens the list: the search fields' values by column (texts trimmed).
+    std::function<void(TClientDataSet& list, db::Database& db, const QVariantHash& search)> list;
+    // The columns that find a record in the list again; the table's key
+    // when empty.
+    QStringList listKey;
+    QString duplicateMessage = QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오.");
+};
+
+class TEntryScreen : public TfrmZOI010 {
+    Q_OBJECT
+
+public:
+    TEntryScreen(const QString& formName, TEntryDecl declaration, QWidget* parent = nullptr);
+
+    TClientDataSet* List() const { return m_list; }
+    TRealDBGrid* ListGrid() const { return m_grid; }
+    // A control of the declaration (or any child) by its component name.
+    template <class W = QWidget>
+    W* Control(const QString& component) const
+    {
+        return qobject_cast<W*>(control(component));
+    }
+    QWidget* control(const QString& component) const;
+
+    // The search fields' values by column, as the list was last opened with.
+    const QVariantHash& SearchValues() const { return m_searchValues; }
+
+protected:
+    // Ends construction: the list shows its columns without rows. Screens
+    // call it last in their constructor.
+    void Start();
+
+    // ---- Hooks for the screen's own rules ----
+    // A new record, after the initial values are set.
+    virtual void OnNewRecord() {}
+    // After the required fields, before anything is written.
+    virtual void OnValidate() {}
+    // Inside the saving transaction, before the write: numbering and
+    // derived columns. `row` holds the columns to be written.
+    virtual void OnBeforeWrite(QVariantHash& row, bool inserting) { Q_UNUSED(row); Q_UNUSED(inserting); }
+    // Inside the saving transaction, after the write: other tables.
+    virtual void OnAfterWrite(const QVariantHash& row, bool inserting) { Q_UNUSED(row); Q_UNUSED(inserting); }
+    // Before the delete question: refusals.
+    virtual void OnBeforeDelete() {}
+    // The rows the delete removes: the current record's key by default.
+    virtual QVariantHash DeleteCondition() const;
+    // Inside the deleting transaction, after the delete: other tables.
+    virtual void OnAfterDelete(const QVariantHash& condition) { Q_UNUSED(condition); }
+    // The list's current record changed.
+    virtual void OnAfterScroll() {}
+
+    // Reads the list again with the last search and stays on the record
+    // whose list key holds `key` (the current one when empty).
+    void ReopenList(const QVariantHash& key = {});
+    // The current record's list-key values.
+    QVariantHash CurrentKey() const;
+    // The value of a column of the current record.
+    QVariant Value(const QString& column) const;
+    // Sets a column of the record being edited (its controls follow).
+    void SetValue(const QString& column, const QVariant& value);
+
+    const TEntryDecl& Declaration() const { return m_decl; }
+    const db::Table& Table() const { return *m_table; }
+    TFieldSet& InputFields() { return m_input; }
+    TFieldSet& SearchFields() { return m_search; }
+
+    void glSelect() override;
+    void glInsert() override;
+    void glEdit() override;
+    void glSave() override;
+    void glCancel() override;
+    void glDelete() override;
+
+private:
+    void build();
+    QStringList listKey() const;
+    void focusFirstInput();
+    void locate(const QVariantHash& key);
+
+    TEntryDecl m_decl;
+    const db::Table* m_table;
+    TFieldSet m_search;
+    TFieldSet m_input;
+    TClientDataSet* m_list = nullptr;
+    TRealDBGrid* m_grid = nullptr;
+    TDataMapper* m_map = nullptr;
+    QVariantHash m_searchValues;
+    QVariantHash m_oldKey; // the table key of the record being edited
+};
