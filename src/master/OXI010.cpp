@@ -561,7 +561,6 @@ void TfrmOXI010::glSave()
     cdsOX010MS->Post();
     SetRecordCount(cdsOX010MS->RecordCount());
     SetClassEditable(true);
-    SaveOK = true;
     edtItem_name->setFocus();
 }
 

@@ -319,7 +319,6 @@ void TfrmOXI020::glSave()
     DrawTree();
     ListClasses(m_listSql, m_listParams, true);
     edtDIVIDE_CODE->setReadOnly(false);
-    SaveOK = true;
 }
 
 void TfrmOXI020::glCancel()

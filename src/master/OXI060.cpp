@@ -376,7 +376,6 @@ void TfrmOXI060::glSave()
     tx.commit();
     DrawTree();
     setKeyFieldEditable(true);
-    SaveOK = true;
 }
 
 void TfrmOXI060::checkDeletable(const QString& code)

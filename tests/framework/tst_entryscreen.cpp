@@ -163,7 +163,7 @@ protected:
         }
         tx.commit();
         glSelect();
-        SaveOK = true;
+
     }
     void glCancel() override
     {

@@ -92,9 +92,9 @@ void TestOXI070::cleanup()
 void TestOXI070::addApprover(const QString& strg, const QString& emp)
 {
     QTest::keyClick(&w(), Qt::Key_F4);
-    QCOMPARE(QApplication::focusWidget(), w().dbeSTRG_CODE);
-    typeAndLeave(w().dbeSTRG_CODE, strg);
-    typeAndLeave(w().dbeEMP_NO, emp);
+    QCOMPARE(QApplication::focusWidget(), edit(w(), "dbeSTRG_CODE"));
+    typeAndLeave(edit(w(), "dbeSTRG_CODE"), strg);
+    typeAndLeave(edit(w(), "dbeEMP_NO"), emp);
     QTest::keyClick(&w(), Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList());
     QCOMPARE(m_messages->errors, QStringList());
@@ -104,28 +104,28 @@ void TestOXI070::addApprover(const QString& strg, const QString& emp)
 void TestOXI070::numbersFollowTheHighest()
 {
     TfrmOXI070& s = w();
-    s.edtStrg_code->setText("230");
+    edit(s, "edtStrg_code")->setText("230");
     addApprover("230", "P2001");
     QCOMPARE(approvers("230"), QStringList{"1:P2001"});
     addApprover("230", "P2002");
     QCOMPARE(approvers("230"), (QStringList{"1:P2001", "2:P2002"}));
     // The list shows the new approver with its names.
     QCOMPARE(s.RecordCount, 2);
-    QCOMPARE(s.cdsOX070MS->AsInteger("APPR_NUM"), 2);
-    QCOMPARE(s.cdsOX070MS->AsString("STRG_CODE_NM"), QString("중식당 주방"));
-    QCOMPARE(s.cdsOX070MS->AsString("EMP_NO_NM"), QString("오현석"));
+    QCOMPARE(s.List()->AsInteger("APPR_NUM"), 2);
+    QCOMPARE(s.List()->AsString("STRG_CODE_NM"), QString("중식당 주방"));
+    QCOMPARE(s.List()->AsString("EMP_NO_NM"), QString("오현석"));
     QCOMPARE(db::scalar(db::dbsDB(), "SELECT U_EMP_NO || '/' || U_IP FROM OX070MS WHERE STRG_CODE = '230' AND APPR_NUM = 2")
                  .toString(),
              QString("P0001/10.1.2.4"));
 
     // After number 1 goes, the highest decides: the next one is 3.
-    QVERIFY(s.cdsOX070MS->Locate("APPR_NUM", 1));
+    QVERIFY(s.List()->Locate("APPR_NUM", 1));
     QTest::keyClick(&s, Qt::Key_F9);
     QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
     QCOMPARE(approvers("230"), QStringList{"2:P2002"});
     addApprover("230", "P0001");
     QCOMPARE(approvers("230"), (QStringList{"2:P2002", "3:P0001"}));
-    QCOMPARE(s.cdsOX070MS->AsInteger("APPR_NUM"), 3);
+    QCOMPARE(s.List()->AsInteger("APPR_NUM"), 3);
 }
 
 void TestOXI070::deleteTakesEveryNumberOfTheEmployee()
@@ -136,15 +136,15 @@ void TestOXI070::deleteTakesEveryNumberOfTheEmployee()
             .bind("E", emp)
             .exec();
     TfrmOXI070& s = w();
-    s.edtStrg_code->setText("230");
+    edit(s, "edtStrg_code")->setText("230");
     QTest::keyClick(&s, Qt::Key_F3);
     QCOMPARE(s.RecordCount, 3);
-    QVERIFY(s.cdsOX070MS->Locate("APPR_NUM", 3));
+    QVERIFY(s.List()->Locate("APPR_NUM", 3));
     QTest::keyClick(&s, Qt::Key_F9);
     QCOMPARE(approvers("230"), QStringList{"2:P2002"});
     // The list shows what is left, not just one row less.
     QCOMPARE(s.RecordCount, 1);
-    QCOMPARE(s.cdsOX070MS->AsString("EMP_NO"), QString("P2002"));
+    QCOMPARE(s.List()->AsString("EMP_NO"), QString("P2002"));
     QCOMPARE(s.StatusMsg(), QString("삭제가 완료 되었습니다"));
 }
 
@@ -174,13 +174,13 @@ void TestOXI070::validationsInOrder()
 
     TfrmOXI070& s = w();
     QTest::keyClick(&s, Qt::Key_F4);
-    s.dbeSTRG_CODE->setText(strg);
-    s.dbeEMP_NO->setText(emp);
+    edit(s, "dbeSTRG_CODE")->setText(strg);
+    edit(s, "dbeEMP_NO")->setText(emp);
     QTest::keyClick(&s, Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList{message});
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(s.EditState, int(TfrmZOI010::esInsert));
-    QCOMPARE(s.dbeEMP_NO->text(), emp);
+    QCOMPARE(edit(s, "dbeEMP_NO")->text(), emp);
     QVERIFY(!s.StatusMsg().contains("완료"));
     QCOMPARE(approvers("230"), QStringList());
 }
@@ -188,30 +188,30 @@ void TestOXI070::validationsInOrder()
 void TestOXI070::editChangesTheEmployeeOnly()
 {
     TfrmOXI070& s = w();
-    s.edtStrg_code->setText("220");
+    edit(s, "edtStrg_code")->setText("220");
     QTest::keyClick(&s, Qt::Key_F3);
     QCOMPARE(approvers("220"), (QStringList{"1:P2002", "2:P2001"}));
     QTest::keyClick(&s, Qt::Key_F5);
-    QVERIFY(s.dbeSTRG_CODE->isReadOnly());
-    QVERIFY(!s.pbtnSTRG_CODE->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), s.dbeSTRG_CODE);
-    typeAndLeave(s.dbeEMP_NO, "P4002");
-    QCOMPARE(s.dbeEMP_NO_NM->text(), QString("조은비"));
+    QVERIFY(edit(s, "dbeSTRG_CODE")->isReadOnly());
+    QVERIFY(!child<TPopupBtn>(s, "pbtnSTRG_CODE")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), edit(s, "dbeSTRG_CODE"));
+    typeAndLeave(edit(s, "dbeEMP_NO"), "P4002");
+    QCOMPARE(edit(s, "dbeEMP_NO_NM")->text(), QString("조은비"));
     QTest::keyClick(&s, Qt::Key_F2);
     QCOMPARE(s.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
     QCOMPARE(approvers("220"), (QStringList{"1:P4002", "2:P2001"}));
-    QVERIFY(!s.dbeSTRG_CODE->isReadOnly());
-    QVERIFY(s.pbtnSTRG_CODE->isEnabledTo(s.panInput));
-    QCOMPARE(s.cdsOX070MS->AsString("EMP_NO_NM"), QString("조은비"));
+    QVERIFY(!edit(s, "dbeSTRG_CODE")->isReadOnly());
+    QVERIFY(child<TPopupBtn>(s, "pbtnSTRG_CODE")->isEnabledTo(s.panInput));
+    QCOMPARE(s.List()->AsString("EMP_NO_NM"), QString("조은비"));
 
     // Cancel puts back what was shown and frees the warehouse field.
     QTest::keyClick(&s, Qt::Key_F5);
-    typeAndLeave(s.dbeEMP_NO, "P3001");
+    typeAndLeave(edit(s, "dbeEMP_NO"), "P3001");
     QTest::keyClick(&s, Qt::Key_F8);
     QCOMPARE(s.StatusMsg(), QString("작업이 취소 되었습니다."));
-    QCOMPARE(s.dbeEMP_NO->text(), QString("P4002"));
-    QCOMPARE(s.dbeEMP_NO_NM->text(), QString("조은비"));
-    QVERIFY(!s.dbeSTRG_CODE->isReadOnly());
+    QCOMPARE(edit(s, "dbeEMP_NO")->text(), QString("P4002"));
+    QCOMPARE(edit(s, "dbeEMP_NO_NM")->text(), QString("조은비"));
+    QVERIFY(!edit(s, "dbeSTRG_CODE")->isReadOnly());
     QCOMPARE(approvers("220"), (QStringList{"1:P4002", "2:P2001"}));
 }
 
@@ -221,11 +221,11 @@ void TestOXI070::warehouseLookupOffersClientWarehouses()
     TfrmOXI070& s = w();
     QTest::keyClick(&s, Qt::Key_F4);
     for (const char* prefix : {"6", "9"})
-        typeAndLeave(s.dbeSTRG_CODE, prefix);
+        typeAndLeave(edit(s, "dbeSTRG_CODE"), prefix);
     QCOMPARE(m_popupRows, (QList<int>{0, 0}));
-    typeAndLeave(s.dbeSTRG_CODE, "45");
-    QCOMPARE(s.dbeSTRG_CODE->text(), QString("450"));
-    QCOMPARE(s.dbeSTRG_CODE_NM->text(), QString("룸서비스"));
+    typeAndLeave(edit(s, "dbeSTRG_CODE"), "45");
+    QCOMPARE(edit(s, "dbeSTRG_CODE")->text(), QString("450"));
+    QCOMPARE(edit(s, "dbeSTRG_CODE_NM")->text(), QString("룸서비스"));
     QCOMPARE(m_popupRows.size(), 2);
 }
 

@@ -52,6 +52,23 @@ std::unique_ptr<Screen> showActive(QSize size = {})
     return screen;
 }
 
+// A control of a screen by its component name; the test fails at once
+// when it is missing.
+//   edit(s, "dbeSTRG_CODE")->setText("230");
+//   child<TPopupBtn>(s, "pbtnSTRG_CODE")->isEnabled();
+template <class W = QWidget>
+W* child(const QWidget& screen, const char* component)
+{
+    W* w = screen.findChild<W*>(QString::fromLatin1(component));
+    if (!w)
+        qFatal("%s has no %s of the expected kind", qPrintable(screen.objectName()), component);
+    return w;
+}
+inline QLineEdit* edit(const QWidget& screen, const char* component)
+{
+    return child<QLineEdit>(screen, component);
+}
+
 // A value read through the client's connection (first column of the first
 // row; invalid without a row).
 QVariant scalar(const QString& sql, const QVariantHash& params = {});

@@ -125,6 +125,8 @@ void TEntryScreen::locate(const QVariantHash& key)
 void TEntryScreen::ReopenList(const QVariantHash& key)
 {
     const QVariantHash at = key.isEmpty() ? CurrentKey() : key;
+    // The search fields as they stand, as a search would read them.
+    m_searchValues = m_search.values();
     m_decl.list(*m_list, Db(), m_searchValues);
     locate(at);
     SetRecordCount(m_list->RecordCount());
@@ -250,6 +252,7 @@ void TEntryScreen::glDelete()
     // Read again: more than the listed row may have gone; the list stays
     // at the same place.
     const int at = m_list->RecNo();
+    m_searchValues = m_search.values();
     m_decl.list(*m_list, Db(), m_searchValues);
     if (!m_list->IsEmpty())
         m_list->SetRecNo(qMin(at, m_list->RecordCount()));

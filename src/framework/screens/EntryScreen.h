@@ -76,7 +76,7 @@ public:
     }
     QWidget* control(const QString& component) const;
 
-    // The search fields' values by column, as the list was last opened with.
+    // The search fields' values by column, as the list was last read with.
     const QVariantHash& SearchValues() const { return m_searchValues; }
 
 protected:
@@ -103,7 +103,7 @@ protected:
     // The list's current record changed.
     virtual void OnAfterScroll() {}
 
-    // Reads the list again with the last search and stays on the record
+    // Reads the list again with the search fields as they stand and stays on the record
     // whose list key holds `key` (the current one when empty).
     void ReopenList(const QVariantHash& key = {});
     // The current record's list-key values.
