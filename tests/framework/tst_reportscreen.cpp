@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -94,13 +95,15 @@ void choose(QComboBox* box, const QString& code)
     box->setCurrentIndex(at);
 }
 
-// Every text a named element printed, page after page.
+// Every text a named element printed, page after page (its frame and
+// background left aside).
 QStringList printed(const TPreparedReport& rpt, const QString& name)
 {
     QStringList out;
     for (const TReportPage& page : rpt.pages)
         for (const TReportPrimitive* p : page.FindAll(name))
-            out << p->text;
+            if (p->kind == TReportPrimitive::Text)
+                out << p->text;
     return out;
 }
 
@@ -347,7 +350,7 @@ void TestReportScreen::layoutTotals_data()
     QTest::newRow("exact sum") << QStringList{"A", "A", "A"} << QList<double>{1000.15, 0.05, 0.3}
                                << QStringList{"1,001"} << QString("1,001");
     QTest::newRow("group runs") << QStringList{"A", "A", "B", "A"} << QList<double>{1000.5, 2000.5, 7, -1}
-                                << QStringList{"3,001", "7", "-1"} << QString("3,008");
+                                << QStringList{"3,001", "7", "-1"} << QString("3,007");
     QTest::newRow("empty amounts") << QStringList{"A", "B"} << QList<double>{0, 0} << QStringList{"0", "0"}
                                    << QString("0");
 }
@@ -444,6 +447,7 @@ void TestReportScreen::printAndPreviewKeys()
     QVERIFY(m_messages->errors.isEmpty());
 
     // Shift+F11: the preview window shows the same pages, anew.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
     QTest::keyClick(&w, Qt::Key_F11, Qt::ShiftModifier);
     TReportPreviewWindow* preview = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -453,7 +457,7 @@ void TestReportScreen::printAndPreviewKeys()
     QVERIFY(w.LastReport() != printedReport);
     QCOMPARE(preview->Preview()->Report(), w.LastReport());
     QCOMPARE(printed(*w.LastReport(), "qrtCOST_AMT"), QStringList{money(sum)});
-    QCOMPARE(preview->windowTitle().left(6), QString("TSP010"));
+    QVERIFY2(preview->windowTitle().contains("TSP010  품 목 현 황"), qPrintable(preview->windowTitle()));
 }
 
 QTEST_MAIN(TestReportScreen)

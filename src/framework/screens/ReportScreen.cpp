@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "framework/reports/ZZP010.h"
 #include "framework/support/ClassFilter.h"
+#include "framework/support/Errors.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DateEdit.h"
 #include "toolkit/ReportPreview.h"
