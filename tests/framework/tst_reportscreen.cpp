@@ -2,6 +2,7 @@
 #include "ScreenTest.h"
 
 #include "common/DataSetQuery.h"
+#include "common/Reference.h"
 #include "common/ScreenSql.h"
 #include "database/Database.h"
 #include "framework/reports/ReportBands.h"
@@ -88,6 +89,28 @@ public:
     TfrmTSS010() : TReportScreen(itemReport()) {}
 };
 
+// A search by a warehouse code with its lookup.
+decl::Report warehouseReport()
+{
+    decl::Report r;
+    r.formName = "frmTSS020";
+    r.caption = "창고 현황";
+    r.search = {decl::Code("edtSTRG_CODE_S", "입고창고", "STRG_CODE", 50)
+                    .lookup(reference::warehouse, "pbtnSTRG_CODE_S")
+                    .name("edtSTRG_NAME_S", "STRG_NAME", 120)};
+    r.list = {"rdgOX060MS", "cdsOX060MS", {TDBGridColumn("STRG_CODE", "창고코드", 60).footerCount()},
+              [](TClientDataSet& cds, db::Database& db, const QVariantHash& v) {
+                  OpenDataSet(cds, db, "SELECT STRG_CODE FROM OX060MS WHERE " + PrefixMatch("STRG_CODE"),
+                              {{"STRG_CODE", v.value("STRG_CODE")}});
+              }};
+    return r;
+}
+
+class TfrmTSS020 : public TReportScreen {
+public:
+    TfrmTSS020() : TReportScreen(warehouseReport()) {}
+};
+
 void choose(QComboBox* box, const QString& code)
 {
     const int at = box->findData(code);
@@ -161,6 +184,7 @@ private slots:
     void layoutTotals();
     void emptyLayoutPrintsHeadersAndZero();
     void printAndPreviewKeys();
+    void searchCodeLooksUpOnLeaving();
 
 private:
     std::unique_ptr<DemoClient> m_client;
@@ -458,6 +482,40 @@ void TestReportScreen::printAndPreviewKeys()
     QCOMPARE(preview->Preview()->Report(), w.LastReport());
     QCOMPARE(printed(*w.LastReport(), "qrtCOST_AMT"), QStringList{money(sum)});
     QVERIFY2(preview->windowTitle().contains("TSP010  품 목 현 황"), qPrintable(preview->windowTitle()));
+}
+
+void TestReportScreen::searchCodeLooksUpOnLeaving()
+{
+    // A warehouse of the lookup whose code begins no other code.
+    const QString pick = "SELECT A.%1 FROM OX060MS A WHERE A.BUSI_GUBUN IN (SELECT DETAIL FROM ZX010MS "
+                         "WHERE HEAD = 'O0002' AND DETAIL <> ' ' AND ITEM2 = 'Y') AND NOT EXISTS (SELECT 1 FROM "
+                         "OX060MS B WHERE B.STRG_CODE <> A.STRG_CODE AND B.STRG_CODE LIKE A.STRG_CODE || '%') "
+                         "ORDER BY A.STRG_CODE LIMIT 1";
+    const QString strg = scalar(pick.arg("STRG_CODE")).toString();
+    QVERIFY(!strg.isEmpty());
+    m_w.reset();
+    auto w = showActive<TfrmTSS020>();
+    QVERIFY(w);
+    auto* code = w->findChild<QLineEdit*>("edtSTRG_CODE_S");
+    auto* name = w->findChild<QLineEdit*>("edtSTRG_NAME_S");
+
+    // Typed and left: the lookup finds the one warehouse and names it.
+    code->setFocus();
+    typeKeys(code, strg);
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(name->text(), scalar(pick.arg("STRG_NAME")).toString());
+    QCOMPARE(w->SearchValues().value("STRG_NAME").toString(), name->text());
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QCOMPARE(w->RecordCount, 1);
+
+    // Left empty: code and name are cleared, every warehouse is listed.
+    code->setFocus();
+    code->clear();
+    QTest::keyClick(code, Qt::Key_Return);
+    QVERIFY(name->text().isEmpty());
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QCOMPARE(w->RecordCount, scalar("SELECT COUNT(*) FROM OX060MS").toInt());
+    QVERIFY(m_messages->errors.isEmpty());
 }
 
 QTEST_MAIN(TestReportScreen)
