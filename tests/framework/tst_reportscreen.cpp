@@ -1,0 +1,522 @@
+#include "RecordingMessages.h"
+#include "ScreenTest.h"
+
+#include "common/DataSetQuery.h"
+#include "common/Reference.h"
+#include "common/ScreenSql.h"
+#include "database/Database.h"
+#include "framework/reports/ReportBands.h"
+#include "framework/reports/ZZP010.h"
+#include "framework/screens/ReportScreen.h"
+#include "framework/support/ClassFilter.h"
+#include "toolkit/ClientDataSet.h"
+#include "toolkit/DBGrid.h"
+#include "toolkit/ReportPreview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <iconv.h>
+
+using namespace testsupport;
+
+namespace {
+
+// ---- The report under test: the item master by class and name, with the
+// receipts of the current item under it. Its statements would live in the
+// item table module; here they stand beside the declaration.
+
+void openItems(TClientDataSet& cds, db::Database& db, const QVariantHash& v)
+{
+    QVariantHash params{{"ITEM_NAME", v.value("ITEM_NAME")}};
+    const QString sql = "SELECT A.ITEM_CODE, A.ITEM_NAME, A.DIVIDE_CODE, A.COST_AMT FROM OX010MS A WHERE "
+        + PrefixMatch("A.ITEM_NAME")
+        + itemclass::PrefixCondition("A.DIVIDE_CODE", v.value("DIVIDE_CODE").toString(), params)
+        + " ORDER BY A.DIVIDE_CODE, A.ITEM_CODE";
+    OpenDataSet(cds, db, sql, params);
+}
+
+void openReceipts(TClientDataSet& cds, db::Database& db, const QVariantHash& v)
+{
+    OpenDataSet(cds, db,
+                "SELECT INSP_DATE, C_CODE, COST_AMT FROM OC010DT WHERE ITEM_CODE = :ITEM_CODE "
+                "ORDER BY INSP_DATE, INSP_NO, INSP_SEQ",
+                {{"ITEM_CODE", v.value("ITEM_CODE")}});
+}
+
+decl::Report itemReport()
+{
+    decl::Report r;
+    r.formName = "frmTSS010";
+    r.caption = "품목 현황";
+    r.search = {decl::Text("edtITEM_NAME_S", "품 목 명", "ITEM_NAME", 130)};
+    r.classFilter = true;
+    r.list = {"rdgOX010MS", "cdsOX010MS",
+              {TDBGridColumn("ITEM_CODE", "품목코드", 80).footerCount(),
+               {"ITEM_NAME", "품  목  명", 200},
+               {"DIVIDE_CODE", "유형", 60},
+               TDBGridColumn("COST_AMT", "단  가", 90).format("#,##0.##").footerSum()},
+              openItems};
+    r.detail = {"rdgOC010DT", "cdsOC010DT",
+                {TDBGridColumn("INSP_DATE", "입고일자", 84).footerCount(),
+                 {"C_CODE", "거래처", 70},
+                 TDBGridColumn("COST_AMT", "입고단가", 90).format("#,##0.##")},
+                openReceipts};
+    r.exportTitle = "품목 리스트";
+    decl::Layout print;
+    print.formName = "frmTSP010";
+    print.title = "품 목 현 황";
+    print.condition = [](const QVariantHash& v) { return "◆품목유형 : " + v.value("DIVIDE_TEXT").toString(); };
+    print.columns = {decl::RowNumberCol("No", 30), decl::PrintCol("ITEM_CODE", "품목코드", 70),
+                     decl::PrintCol("ITEM_NAME", "품  목  명", 220),
+                     decl::PrintCol("COST_AMT", "단  가", 90, "#,##0.##").sum()};
+    print.groupField = "DIVIDE_CODE";
+    print.shaded = true;
+    print.signOff = {"담 당", "팀 장"};
+    r.print = print;
+    return r;
+}
+
+class TfrmTSS010 : public TReportScreen {
+public:
+    TfrmTSS010() : TReportScreen(itemReport()) {}
+};
+
+// A search by a warehouse code with its lookup.
+decl::Report warehouseReport()
+{
+    decl::Report r;
+    r.formName = "frmTSS020";
+    r.caption = "창고 현황";
+    r.search = {decl::Code("edtSTRG_CODE_S", "입고창고", "STRG_CODE", 50)
+                    .lookup(reference::warehouse, "pbtnSTRG_CODE_S")
+                    .name("edtSTRG_NAME_S", "STRG_NAME", 120)};
+    r.list = {"rdgOX060MS", "cdsOX060MS", {TDBGridColumn("STRG_CODE", "창고코드", 60).footerCount()},
+              [](TClientDataSet& cds, db::Database& db, const QVariantHash& v) {
+                  OpenDataSet(cds, db, "SELECT STRG_CODE FROM OX060MS WHERE " + PrefixMatch("STRG_CODE"),
+                              {{"STRG_CODE", v.value("STRG_CODE")}});
+              }};
+    return r;
+}
+
+class TfrmTSS020 : public TReportScreen {
+public:
+    TfrmTSS020() : TReportScreen(warehouseReport()) {}
+};
+
+void choose(QComboBox* box, const QString& code)
+{
+    const int at = box->findData(code);
+    QVERIFY2(at >= 0, qPrintable(code));
+    box->setCurrentIndex(at);
+}
+
+// Every text a named element printed, page after page (its frame and
+// background left aside).
+QStringList printed(const TPreparedReport& rpt, const QString& name)
+{
+    QStringList out;
+    for (const TReportPage& page : rpt.pages)
+        for (const TReportPrimitive* p : page.FindAll(name))
+            if (p->kind == TReportPrimitive::Text)
+                out << p->text;
+    return out;
+}
+
+// The text cells of a worksheet as "row,col text" (numbers as "row,col =n").
+QStringList sheetCells(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {"<missing>"};
+    const QByteArray b = f.readAll();
+    auto u16 = [&](int pos) { return qFromLittleEndian<quint16>(b.constData() + pos); };
+    QStringList out;
+    for (int at = 0; at + 4 <= b.size(); at += 4 + u16(at + 2)) {
+        const int data = at + 4;
+        const QString cell = QString("%1,%2 ").arg(u16(data)).arg(u16(data + 2));
+        if (u16(at) == 0x0204) {
+            QByteArray in = b.mid(data + 8, u16(data + 6));
+            QByteArray text(in.size() * 3 + 1, '\0');
+            iconv_t cd = iconv_open("UTF-8", "CP949");
+            char* inPtr = in.data();
+            char* outPtr = text.data();
+            size_t inLeft = size_t(in.size()), outLeft = size_t(text.size());
+            iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            iconv_close(cd);
+            out << cell + QString::fromUtf8(text.constData());
+        } else if (u16(at) == 0x0203) {
+            out << cell + "=" + QString::number(qFromLittleEndian<double>(b.constData() + data + 6), 'g', 15);
+        }
+    }
+    return out;
+}
+
+QString money(double v, const QString& format = "#,##0.##")
+{
+    return TRealDBGrid::formatValue(v, format);
+}
+
+} // namespace
+
+class TestReportScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void opensForSearchAndPrintOnly();
+    void searchByClassAndName();
+    void classFilterCascade();
+    void detailFollowsTheListRow();
+    void excelWritesTheList();
+    void layoutTotals_data();
+    void layoutTotals();
+    void emptyLayoutPrintsHeadersAndZero();
+    void printAndPreviewKeys();
+    void searchCodeLooksUpOnLeaving();
+
+private:
+    std::unique_ptr<DemoClient> m_client;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<TfrmTSS010> m_w;
+};
+
+void TestReportScreen::initTestCase()
+{
+    m_client = std::make_unique<DemoClient>();
+}
+
+void TestReportScreen::cleanupTestCase()
+{
+    m_client.reset();
+}
+
+void TestReportScreen::init()
+{
+    m_messages = std::make_unique<RecordingMessages>();
+    m_w = showActive<TfrmTSS010>(QSize(1100, 700));
+    QVERIFY(m_w);
+}
+
+void TestReportScreen::cleanup()
+{
+    forgetModalAnswers();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TReportPreviewWindow*>(w))
+            delete w;
+    m_w.reset();
+    m_messages.reset();
+}
+
+void TestReportScreen::opensForSearchAndPrintOnly()
+{
+    TfrmTSS010& w = *m_w;
+    QCOMPARE(w.windowTitle(), QString("품목 현황"));
+    for (const char* hidden : {"bbtAdd", "bbtEdit", "bbtDelete", "bbtSave", "bbtCancel", "panInput", "panMaster"})
+        QVERIFY2(w.findChild<QWidget*>(hidden)->isHidden(), hidden);
+    for (QPushButton* shown : {w.bbtExcel, w.bbtPrint, w.bbtPreview, w.bbtSearch})
+        QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
+    QVERIFY(!w.bbtPrint->isEnabled() && !w.bbtPreview->isEnabled()); // nothing listed yet
+    QCOMPARE(w.findChild<QLabel*>("lblITEM_NAME_S")->text(), QString("품 목 명"));
+    QCOMPARE(w.findChild<QLabel*>("lblComboBox1")->text(), QString("유형 [대]"));
+    QVERIFY(w.findChild<QLineEdit*>("edtITEM_NAME_S"));
+
+    // F4 and F2 belong to entry screens: nothing happens.
+    QTest::keyClick(&w, Qt::Key_F4);
+    QCOMPARE(w.EditState, int(TfrmZOI010::esBrowse));
+    QVERIFY(m_messages->errors.isEmpty());
+}
+
+void TestReportScreen::searchByClassAndName()
+{
+    TfrmTSS010& w = *m_w;
+    QComboBox* major = w.findChild<QComboBox*>("ComboBox1");
+    QComboBox* middle = w.findChild<QComboBox*>("ComboBox2");
+    choose(major, "L");
+    choose(middle, "LL1");
+    const QString first = scalar("SELECT MIN(ITEM_NAME) FROM OX010MS WHERE DIVIDE_CODE LIKE 'LL1%'").toString();
+    const QString prefix = first.left(1);
+    w.findChild<QLineEdit*>("edtITEM_NAME_S")->setText(prefix);
+    QTest::keyClick(&w, Qt::Key_F3);
+
+    const QString where = "WHERE DIVIDE_CODE LIKE 'LL1%' AND ITEM_NAME LIKE :P || '%'";
+    const int count = scalar("SELECT COUNT(*) FROM OX010MS " + where, {{"P", prefix}}).toInt();
+    const double sum = scalar("SELECT SUM(COST_AMT) FROM OX010MS " + where, {{"P", prefix}}).toDouble();
+    QVERIFY(count > 0);
+    QCOMPARE(w.RecordCount, count);
+    TClientDataSet* cds = w.ListData();
+    for (int r = 0; r < cds->RecordCount(); ++r) {
+        QVERIFY(cds->ValueAt(r, "DIVIDE_CODE").toString().startsWith("LL1"));
+        QVERIFY(cds->ValueAt(r, "ITEM_NAME").toString().startsWith(prefix));
+    }
+    QCOMPARE(w.ListGrid()->footerText(0), QString::number(count));
+    QCOMPARE(w.ListGrid()->footerText(3), money(sum));
+    QVERIFY(w.bbtPrint->isEnabled() && w.bbtPreview->isEnabled());
+    QCOMPARE(w.findChild<QLabel*>("panRecordCnt")->text(), "RecordCount : " + QString::number(count));
+
+    // "전체" on the major class and an empty name: every item.
+    choose(major, "");
+    w.findChild<QLineEdit*>("edtITEM_NAME_S")->clear();
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, scalar("SELECT COUNT(*) FROM OX010MS").toInt());
+}
+
+void TestReportScreen::classFilterCascade()
+{
+    TClassFilter* f = m_w->ClassFilter();
+    const int majors = scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt();
+    QCOMPARE(f->ComboBox1->count(), 1 + majors);
+    QCOMPARE(f->ComboBox1->itemText(0), QString("전체"));
+    QCOMPARE(f->ComboBox1->itemText(1), QString("1 : 소모품"));
+    QCOMPARE(f->chosenClass(), QString());
+
+    QSignalSpy changed(f, &TClassFilter::changed);
+    choose(f->ComboBox1, "L");
+    QCOMPARE(f->chosenClass(), QString("L"));
+    choose(f->ComboBox2, "LL1");
+    QCOMPARE(f->ComboBox3->itemText(1).left(8), QString("LL101 : "));
+    choose(f->ComboBox3, "LL101");
+    QCOMPARE(f->chosenClass(), QString("LL101"));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(m_w->SearchValues().value("DIVIDE_TEXT").toString(),
+             "[" + f->ComboBox1->currentText() + "] [" + f->ComboBox2->currentText() + "] ["
+                 + f->ComboBox3->currentText() + "]");
+
+    // Another major resets both lower levels; the major alone is chosen.
+    choose(f->ComboBox1, "1");
+    QCOMPARE(f->ComboBox2->currentText(), QString("전체"));
+    QCOMPARE(f->ComboBox3->count(), 1);
+    QCOMPARE(f->chosenClass(), QString("1"));
+    f->reset();
+    QCOMPARE(f->chosenClass(), QString());
+    QCOMPARE(f->ComboBox2->count(), 1);
+
+    // The condition binds the class; none without a class.
+    QVariantHash params;
+    QCOMPARE(itemclass::PrefixCondition("A.DIVIDE_CODE", "", params), QString());
+    QVERIFY(params.isEmpty());
+    QCOMPARE(itemclass::PrefixCondition("A.DIVIDE_CODE", "L'%", params),
+             QString(" AND A.DIVIDE_CODE LIKE :DIVIDE_CODE || '%'"));
+    QCOMPARE(params.value("DIVIDE_CODE").toString(), QString("L'%"));
+}
+
+void TestReportScreen::detailFollowsTheListRow()
+{
+    TfrmTSS010& w = *m_w;
+    const QString item = scalar("SELECT ITEM_CODE FROM OC010DT GROUP BY ITEM_CODE ORDER BY COUNT(*) DESC, ITEM_CODE")
+                             .toString();
+    QVERIFY(!item.isEmpty());
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(w.ListData()->Locate("ITEM_CODE", item));
+    const int receipts = scalar("SELECT COUNT(*) FROM OC010DT WHERE ITEM_CODE = :I", {{"I", item}}).toInt();
+    QCOMPARE(w.DetailData()->RecordCount(), receipts);
+    QCOMPARE(w.DetailGrid()->footerText(0), QString::number(receipts));
+
+    // Another row of the list, another item's receipts.
+    const int other = w.ListData()->RecNo() == 1 ? 2 : 1;
+    w.ListData()->SetRecNo(other);
+    const QString otherItem = w.ListData()->AsString("ITEM_CODE");
+    QCOMPARE(w.DetailData()->RecordCount(),
+             scalar("SELECT COUNT(*) FROM OC010DT WHERE ITEM_CODE = :I", {{"I", otherItem}}).toInt());
+
+    // A search finding nothing leaves no receipts behind.
+    w.findChild<QLineEdit*>("edtITEM_NAME_S")->setText("없는 품목명");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.RecordCount, 0);
+    QCOMPARE(w.DetailData()->RecordCount(), 0);
+}
+
+void TestReportScreen::excelWritesTheList()
+{
+    TfrmTSS010& w = *m_w;
+    choose(w.ClassFilter()->ComboBox1, "L");
+    choose(w.ClassFilter()->ComboBox2, "LL1");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(w.RecordCount > 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TSS010.xls");
+    m_messages->savePaths << path;
+    m_messages->answers << false; // do not open it
+    QTest::mouseClick(w.bbtExcel, Qt::LeftButton);
+
+    QCOMPARE(m_messages->proposedNames, QStringList{"TSS010"});
+    const QStringList cells = sheetCells(path);
+    TClientDataSet* cds = w.ListData();
+    const int last = cds->RecordCount() - 1;
+    QCOMPARE(cells.mid(0, 5), (QStringList{"0,0 품목 현황 - 품목 리스트", "2,0 품목코드", "2,1 품  목  명", "2,2 유형",
+                                           "2,3 단  가"}));
+    QCOMPARE(cells.size(), 5 + 4 * cds->RecordCount());
+    QCOMPARE(cells.at(5), "3,0 " + cds->ValueAt(0, "ITEM_CODE").toString());
+    QCOMPARE(cells.last(),
+             QString("%1,3 =%2").arg(3 + last).arg(QString::number(cds->ValueAt(last, "COST_AMT").toDouble(), 'g', 15)));
+}
+
+void TestReportScreen::layoutTotals_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<QStringList>("subtotals");
+    QTest::addColumn<QString>("total");
+
+    // Binary floating point sums 1000.15 + 0.05 + 0.3 to 1000.4999...:
+    // the exact counters print 1,001.
+    QTest::newRow("exact sum") << QStringList{"A", "A", "A"} << QList<double>{1000.15, 0.05, 0.3}
+                               << QStringList{"1,001"} << QString("1,001");
+    QTest::newRow("group runs") << QStringList{"A", "A", "B", "A"} << QList<double>{1000.5, 2000.5, 7, -1}
+                                << QStringList{"3,001", "7", "-1"} << QString("3,007");
+    QTest::newRow("empty amounts") << QStringList{"A", "B"} << QList<double>{0, 0} << QStringList{"0", "0"}
+                                   << QString("0");
+}
+
+void TestReportScreen::layoutTotals()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QList<double>, amounts);
+    QFETCH(QStringList, subtotals);
+    QFETCH(QString, total);
+
+    TClientDataSet rows;
+    QList<QVector<QVariant>> data;
+    for (int i = 0; i < groups.size(); ++i)
+        data.append({groups.at(i), QString("품목 %1").arg(i + 1), amounts.at(i) == 0 ? QVariant() : amounts.at(i)});
+    rows.Load({"GRP", "ITEM_NAME", "AMT"}, data);
+
+    decl::Layout layout;
+    layout.formName = "frmTSP020";
+    layout.landscape = true;
+    layout.title = "집 계 표";
+    layout.columns = {decl::RowNumberCol("No", 30), decl::PrintCol("ITEM_NAME", "품  목  명", 200),
+                      decl::PrintCol("AMT", "금    액", 90, "#,##0").sum()};
+    layout.groupField = "GRP";
+    layout.shaded = true;
+    auto rpt = MakeLayout(layout, rows);
+    auto prepared = rpt->Prepare(rows, "◆조건");
+
+    QCOMPARE(prepared->pageLayout.orientation(), QPageLayout::Landscape);
+    QCOMPARE(printed(*prepared, "qrdITEM_NAME").size(), groups.size());
+    QCOMPARE(printed(*prepared, "qrdNo").first(), QString("1"));
+    QCOMPARE(printed(*prepared, "qrgAMT"), subtotals);
+    QCOMPARE(printed(*prepared, "qrlGroupFooter").size(), subtotals.size());
+    QCOMPARE(printed(*prepared, "qrtAMT"), QStringList{total});
+    QCOMPARE(printed(*prepared, "qrlSummary"), QStringList{"[ 합      계 ]"});
+    QCOMPARE(printed(*prepared, "qrlTitle"), QStringList{"집 계 표"});
+    QCOMPARE(printed(*prepared, "qrlProgramID"), QStringList{"TSP020"});
+    // Shaded rows first, then every other one: the shade is drawn before
+    // the odd rows' texts.
+    const TReportPage& page = prepared->pages.first();
+    int shades = 0;
+    for (const TReportPrimitive& p : page.items)
+        shades += p.kind == TReportPrimitive::Rect && p.brush.color() == QColor(0xE0, 0xE0, 0xE0);
+    QCOMPARE(shades, (int(groups.size()) + 1) / 2);
+}
+
+void TestReportScreen::emptyLayoutPrintsHeadersAndZero()
+{
+    TClientDataSet rows;
+    rows.Load({"ITEM_NAME", "AMT"}, {});
+    decl::Layout layout;
+    layout.formName = "frmTSP030";
+    layout.title = "빈 목 록";
+    layout.columns = {decl::PrintCol("ITEM_NAME", "품  목  명", 200), decl::PrintCol("AMT", "금    액", 90, "#,##0").sum()};
+    layout.signOff = {"담 당", "팀 장", "본 부 장"};
+    auto prepared = MakeLayout(layout, rows)->Prepare(rows, {});
+    QCOMPARE(prepared->PageCount(), 1);
+    QCOMPARE(printed(*prepared, "qrhITEM_NAME"), QStringList{"품  목  명"});
+    QVERIFY(printed(*prepared, "qrdITEM_NAME").isEmpty());
+    QCOMPARE(printed(*prepared, "qrtAMT"), QStringList{"0"});
+    QVERIFY(prepared->pages.first().Texts().contains("본 부 장"));
+}
+
+void TestReportScreen::printAndPreviewKeys()
+{
+    TfrmTSS010& w = *m_w;
+    // Nothing listed: the keys do nothing.
+    QTest::keyClick(&w, Qt::Key_F11);
+    QVERIFY(!w.LastReport());
+
+    choose(w.ClassFilter()->ComboBox1, "L");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(w.RecordCount > 0);
+    const double sum = scalar("SELECT SUM(COST_AMT) FROM OX010MS WHERE DIVIDE_CODE LIKE 'L%'").toDouble();
+    const int classes = scalar("SELECT COUNT(DISTINCT DIVIDE_CODE) FROM OX010MS WHERE DIVIDE_CODE LIKE 'L%'").toInt();
+
+    // F11: the print dialog over the laid-out pages; cancelled here.
+    QString dialogClass;
+    answerModals({[&](QWidget* modal) {
+        dialogClass = modal->metaObject()->className();
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+    }});
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_VERIFY(!dialogClass.isEmpty());
+    QVERIFY2(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) || dialogClass.contains("PrintDialog"),
+             qPrintable(dialogClass));
+    auto printedReport = w.LastReport();
+    QVERIFY(printedReport);
+    QCOMPARE(printed(*printedReport, "qrdITEM_NAME").size(), w.RecordCount);
+    QCOMPARE(printed(*printedReport, "qrgCOST_AMT").size(), classes);
+    QCOMPARE(printed(*printedReport, "qrtCOST_AMT"), QStringList{money(sum)});
+    QCOMPARE(printed(*printedReport, "qrlCondition").first(),
+             "◆품목유형 : [" + w.ClassFilter()->ComboBox1->currentText() + "] [전체] [전체]");
+    QVERIFY(m_messages->errors.isEmpty());
+
+    // Shift+F11: the preview window shows the same pages, anew.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
+    QTest::keyClick(&w, Qt::Key_F11, Qt::ShiftModifier);
+    TReportPreviewWindow* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TReportPreviewWindow*>(top))
+            preview = p;
+    QVERIFY(preview);
+    QVERIFY(w.LastReport() != printedReport);
+    QCOMPARE(preview->Preview()->Report(), w.LastReport());
+    QCOMPARE(printed(*w.LastReport(), "qrtCOST_AMT"), QStringList{money(sum)});
+    QVERIFY2(preview->windowTitle().contains("TSP010  품 목 현 황"), qPrintable(preview->windowTitle()));
+}
+
+void TestReportScreen::searchCodeLooksUpOnLeaving()
+{
+    // A warehouse of the lookup whose code begins no other code.
+    const QString pick = "SELECT A.%1 FROM OX060MS A WHERE A.BUSI_GUBUN IN (SELECT DETAIL FROM ZX010MS "
+                         "WHERE HEAD = 'O0002' AND DETAIL <> ' ' AND ITEM2 = 'Y') AND NOT EXISTS (SELECT 1 FROM "
+                         "OX060MS B WHERE B.STRG_CODE <> A.STRG_CODE AND B.STRG_CODE LIKE A.STRG_CODE || '%') "
+                         "ORDER BY A.STRG_CODE LIMIT 1";
+    const QString strg = scalar(pick.arg("STRG_CODE")).toString();
+    QVERIFY(!strg.isEmpty());
+    m_w.reset();
+    auto w = showActive<TfrmTSS020>();
+    QVERIFY(w);
+    auto* code = w->findChild<QLineEdit*>("edtSTRG_CODE_S");
+    auto* name = w->findChild<QLineEdit*>("edtSTRG_NAME_S");
+
+    // Typed and left: the lookup finds the one warehouse and names it.
+    code->setFocus();
+    typeKeys(code, strg);
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(name->text(), scalar(pick.arg("STRG_NAME")).toString());
+    QCOMPARE(w->SearchValues().value("STRG_NAME").toString(), name->text());
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QCOMPARE(w->RecordCount, 1);
+
+    // Left empty: code and name are cleared, every warehouse is listed.
+    code->setFocus();
+    code->clear();
+    QTest::keyClick(code, Qt::Key_Return);
+    QVERIFY(name->text().isEmpty());
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QCOMPARE(w->RecordCount, scalar("SELECT COUNT(*) FROM OX060MS").toInt());
+    QVERIFY(m_messages->errors.isEmpty());
+}
+
+QTEST_MAIN(TestReportScreen)
+#include "tst_reportscreen.moc"
