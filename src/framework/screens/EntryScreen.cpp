@@ -126,16 +126,23 @@ void TEntryScreen::ReopenList(const QVariantHash& key)
 {
     const QVariantHash at = key.isEmpty() ? CurrentKey() : key;
     // The search fields as they stand, as a search would read them.
-    m_searchValues = m_search.values();
+    m_searchValues = searchValues();
     m_decl.list(*m_list, Db(), m_searchValues);
     locate(at);
     SetRecordCount(m_list->RecordCount());
 }
 
+QVariantHash TEntryScreen::searchValues()
+{
+    QVariantHash values = m_search.values();
+    OnSearchValues(values);
+    return values;
+}
+
 void TEntryScreen::glSelect()
 {
     TfrmZOI010::glSelect();
-    m_searchValues = m_search.values();
+    m_searchValues = searchValues();
     m_decl.list(*m_list, Db(), m_searchValues);
     SetRecordCount(m_list->RecordCount());
 }
@@ -252,7 +259,7 @@ void TEntryScreen::glDelete()
     // Read again: more than the listed row may have gone; the list stays
     // at the same place.
     const int at = m_list->RecNo();
-    m_searchValues = m_search.values();
+    m_searchValues = searchValues();
     m_decl.list(*m_list, Db(), m_searchValues);
     if (!m_list->IsEmpty())
         m_list->SetRecNo(qMin(at, m_list->RecordCount()));

@@ -102,6 +102,9 @@ protected:
     virtual void OnAfterDelete(const QVariantHash& condition) { Q_UNUSED(condition); }
     // The list's current record changed.
     virtual void OnAfterScroll() {}
+    // What the list is read with besides the search fields (a chosen tree
+    // node, a class filter).
+    virtual void OnSearchValues(QVariantHash& values) { Q_UNUSED(values); }
 
     // Reads the list again with the search fields as they stand and stays on the record
     // whose list key holds `key` (the current one when empty).
@@ -130,6 +133,7 @@ private:
     QStringList listKey() const;
     void focusFirstInput();
     void locate(const QVariantHash& key);
+    QVariantHash searchValues();
 
     TEntryDecl m_decl;
     const db::Table* m_table;
