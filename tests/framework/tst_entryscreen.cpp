@@ -9,6 +9,7 @@
 #include "framework/support/Errors.h"
 #include "database/Database.h"
 #include "database/Query.h"
+#include "framework/support/LookupFields.h"
 #include "framework/support/ScreenFields.h"
 #include "framework/dialogs/ZOH010.h"
 #include "framework/screens/ZOI010.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -271,6 +273,7 @@ private slots:
     void tabGoesRoundTheDockedScreen();
     void focusedComboShowsTheFocusColour();
     void dockedScreenPicture();
+    void tabPageBuiltBeforeAddingIsHooked();
 
 private:
     std::unique_ptr<TestDatabase> m_t;
@@ -805,6 +808,63 @@ void TestEntryScreen::dockedScreenPicture()
     QCOMPARE(main.last->rdgTST010MS->footerText(0), QString("3"));
     QCOMPARE(main.last->rdgTST010MS->footerText(2), QString("3,751.5"));
     QVERIFY(savePicture(main, "entryscreen.png"));
+}
+
+// A tab page whose controls exist before the page is added: the screen
+// and the lookup dialog hook them all the same (colours, Enter, F1, the
+// lookup on leaving).
+void TestEntryScreen::tabPageBuiltBeforeAddingIsHooked()
+{
+    auto buildPage = [](QTabWidget* tabs) {
+        auto* page = new QWidget;
+        auto* form = new QFormLayout(page);
+        auto* first = NewEdit(page, "edtPAGE1");
+        auto* code = NewEdit(page, "edtPAGE_REF");
+        auto* button = new TPopupBtn(page);
+        auto* name = NewDisplay(page, "edtPAGE_REF_NAME");
+        form->addRow(QStringLiteral("첫째"), first);
+        form->addRow(QStringLiteral("참조"), code);
+        form->addRow(QStringLiteral("명칭"), name);
+        button->setSQL("SELECT CODE, NAME FROM TST010MS ORDER BY CODE");
+        button->setLinkSQL("SELECT CODE, NAME FROM TST010MS WHERE CODE LIKE :CODE || '%' ORDER BY CODE");
+        button->setLinkControl(code);
+        button->fillOnPick(code, name);
+        lookupfields::bindCode(code, button, name);
+        tabs->addTab(page, QStringLiteral("쪽"));
+        tabs->show();
+        return std::tuple{first, code, name};
+    };
+    auto exercise = [&](QWidget* form, QTabWidget* tabs) {
+        PopupCounter popups;
+        auto [first, code, name] = buildPage(tabs);
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QVERIFY(isYellow(first));
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), code);
+        QVERIFY(!isYellow(first));
+        typeAndLeave(code, "B");
+        QCOMPARE(code->text(), QString("B01"));
+        QCOMPARE(name->text(), QString("품목 B01"));
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_F1);
+        QCOMPARE(popups.shown, 1);
+        Q_UNUSED(form);
+    };
+
+    TfrmTST010& w = *m_w;
+    QTest::keyClick(&w, Qt::Key_F4);
+    auto* tabs = new QTabWidget(w.panInput);
+    static_cast<QFormLayout*>(w.panInput->layout())->addRow(tabs);
+    exercise(&w, tabs);
+    QTest::keyClick(&w, Qt::Key_F8);
+
+    TfrmTST011 dialog(&w);
+    auto* dialogTabs = new QTabWidget(dialog.panMain);
+    static_cast<QFormLayout*>(dialog.panMain->layout())->addRow(dialogTabs);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    exercise(&dialog, dialogTabs);
 }
 
 QTEST_MAIN(TestEntryScreen)
