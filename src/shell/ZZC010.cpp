@@ -1,6 +1,7 @@
 #include "shell/ZZC010.h"
 
 #include "common/Messages.h"
+#include "shell/InstalledFont.h"
 #include "shell/SplashPictures.h"
 
 #include <QByteArray>
@@ -110,14 +111,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& box, const 
     return label;
 }
 
-QFont pixelFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TfrmZZC010::TfrmZZC010(const QString& dir, QWidget* parent)
@@ -133,9 +126,9 @@ TfrmZZC010::TfrmZZC010(const QString& dir, QWidget* parent)
     if (!m_shape.isEmpty())
         setMask(m_shape);
 
-    const QFont title = pixelFont(QStringLiteral("바탕"), 24);
-    const QFont small = pixelFont(QStringLiteral("MS Sans Serif"), 11);
-    const QFont smallBold = pixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+    const QFont title = InstalledFont(QStringLiteral("바탕"), 24);
+    const QFont small = InstalledFont(QStringLiteral("MS Sans Serif"), 11);
+    const QFont smallBold = InstalledFont(QStringLiteral("MS Sans Serif"), 11, true);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
     // The shadow is created first so that the name is drawn over it.
@@ -145,14 +138,15 @@ TfrmZZC010::TfrmZZC010(const QString& dir, QWidget* parent)
                                QColor(0xFF, 0xFF, 0x00), right);
     lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QRect(340, 180, 115, 11), smallBold,
                            QColor(0xFF, 0xFF, 0xFF), right);
-    lblFooter = makeLabel(this, QStringLiteral("lblFooter"), QRect(179, 262, 0, 0), small,
+    // The footer's box reaches the window's edges: its text is drawn from the
+    // top left corner, so it needs no measuring before the first paint.
+    lblFooter = makeLabel(this, QStringLiteral("lblFooter"), QRect(179, 262, ClientWidth - 179, ClientHeight - 262), small,
                           QColor(0x00, 0x00, 0x80), Qt::AlignLeft | Qt::AlignTop);
 
     lblProjectShadow->setText(applicationTitle());
     lblProjectName->setText(applicationTitle());
     lblVersion->setText(splashVersionText(QCoreApplication::applicationVersion()));
     lblFooter->setText(QStringLiteral("리조트 통합 시스템을 준비하고 있습니다..."));
-    lblFooter->adjustSize();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

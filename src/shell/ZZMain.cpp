@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "database/Database.h"
 #include "framework/support/EntryControls.h"
+#include "shell/InstalledFont.h"
 #include "shell/LocalSocket.h"
 
 #include <QAction>
@@ -77,7 +78,7 @@ TfrmZZMain::TfrmZZMain(const QString& projectId, const QString& dbUser, QWidget*
     setObjectName(QStringLiteral("frmZZMain"));
     setWindowTitle(baseCaption());
     setMinimumSize(1024, 746);
-    setFont(FormFont(QStringLiteral("굴림체")));
+    setFont(InstalledFont(FormFont(QStringLiteral("굴림체"))));
 
     m_inactive = dotIcon(QColor(0xd8, 0xdc, 0xe2), QColor(0x8a, 0x93, 0xa0));
     m_active = dotIcon(QColor(0x2e, 0x9d, 0x5b), QColor(0x1d, 0x6b, 0x3c));
