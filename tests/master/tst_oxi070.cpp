@@ -7,6 +7,8 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "master/OXI070.h"
+#include "shell/O0Main.h"
+#include "common/Session.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
 
@@ -45,6 +47,7 @@ private slots:
     void validationsInOrder();
     void editChangesTheEmployeeOnly();
     void warehouseLookupOffersClientWarehouses();
+    void dockedScreenPicture();
 
 private:
     TfrmOXI070& w() { return *m_w; }
@@ -227,6 +230,33 @@ void TestOXI070::warehouseLookupOffersClientWarehouses()
     QCOMPARE(edit(s, "dbeSTRG_CODE")->text(), QString("450"));
     QCOMPARE(edit(s, "dbeSTRG_CODE_NM")->text(), QString("룸서비스"));
     QCOMPARE(m_popupRows.size(), 2);
+}
+
+// Opens the screen from the program table in the main window, lists one
+// warehouse's approvers and, when PURCHASING_SCREENSHOTS names a folder,
+// saves pictures of the list and of an edit there.
+void TestOXI070::dockedScreenPicture()
+{
+    m_w.reset();
+    QTemporaryDir dir;
+    gExeDir = WithTrailingSeparator(dir.path());
+    TfrmO0Main main("PURCHASING", "purch");
+    main.setLauncherServerName("none-for-this-test");
+    QVERIFY(main.FormCreate());
+    main.resize(1280, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.OpenProgram("승인권자 등록", "OXI070"));
+    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI070*>();
+    QVERIFY(s);
+    edit(*s, "edtStrg_code")->setText("2");
+    QTest::keyClick(s, Qt::Key_F3);
+    QVERIFY(s->RecordCount > 0);
+    QVERIFY(savePicture(main, "oxi070.png"));
+    QTest::keyClick(s, Qt::Key_F5);
+    QVERIFY(s->panInput->isEnabled());
+    QVERIFY(savePicture(main, "oxi070-edit.png"));
+    QTest::keyClick(s, Qt::Key_F8);
 }
 
 QTEST_MAIN(TestOXI070)

@@ -251,7 +251,8 @@ void TFieldSet::layoutForm(QWidget* parent, int labelWidth)
             && f.decl.kind != Kind::Check && f.decl.kind != Kind::Radio;
         if (fills)
             stretch = false;
-        if (!f.decl.requiredMessage.isEmpty() && f.label) {
+        // Captions marked "* " (the fields a record cannot be without) in navy.
+        if (f.label && f.decl.caption.startsWith(QLatin1Char('*'))) {
             QPalette pal = f.label->palette();
             pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
             f.label->setPalette(pal);

@@ -40,7 +40,7 @@ public:
 
     // A form: one row per field (a field marked beside() joins the row
     // before), captions in a column of `labelWidth` pixels; rows keep to the
-    // top. Required fields have their caption in navy.
+    // top. Captions starting with "*" are drawn in navy.
     void layoutForm(QWidget* parent, int labelWidth);
     // A strip: caption and control after each other, from position `at` of
     // `layout`, `gap` pixels between fields. Answers the position after.
