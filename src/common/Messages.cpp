@@ -1,5 +1,7 @@
 #include "common/Messages.h"
 
+#include <QDialog>
+
 #include "database/Database.h"
 #include "toolkit/FileDialog.h"
 
@@ -156,3 +158,23 @@ void setMessageService(MessageService* service)
 void ShowInfoMsg(const QString& text) { messageService().information(text); }
 void ShowErrorMsg(const QString& text) { messageService().error(text); }
 bool AskYesNo(const QString& text) { return messageService().question(text); }
+
+namespace {
+ModalService gDefaultModals;
+ModalService* gModals = nullptr;
+} // namespace
+
+int ModalService::run(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+ModalService& modalService()
+{
+    return gModals ? *gModals : gDefaultModals;
+}
+
+void setModalService(ModalService* service)
+{
+    gModals = service;
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDialog;
+
 class QWidget;
 
 // Application title: the caption of every message box.
@@ -44,6 +46,18 @@ QString SaveDialogFolder();
 MessageService& messageService();
 // Installs a service (not owned); nullptr restores the default.
 void setMessageService(MessageService* service);
+
+// How the client's own modal windows (the lookup windows) are run: the
+// default runs the window's own loop and answers its result. Tests install
+// one of their own to look at the window and pick or cancel it.
+class ModalService {
+public:
+    virtual ~ModalService() = default;
+    virtual int run(QDialog& dialog);
+};
+ModalService& modalService();
+// Installs a service (not owned); nullptr restores the default.
+void setModalService(ModalService* service);
 
 void ShowInfoMsg(const QString& text);
 void ShowErrorMsg(const QString& text);

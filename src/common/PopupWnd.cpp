@@ -23,7 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::function<void(TfrmPopupWnd&)> TfrmPopupWnd::ExecHook;
 
 // ---------------------------------------------------------------------------
 // Glyphs
@@ -605,11 +604,7 @@ void TfrmPopupWnd::Cancel()
 int TfrmPopupWnd::ShowModal()
 {
     setResult(QDialog::Rejected);
-    if (ExecHook) {
-        ExecHook(*this);
-        return result();
-    }
-    return exec();
+    return modalService().run(*this);
 }
 
 void TfrmPopupWnd::showEvent(QShowEvent* event)

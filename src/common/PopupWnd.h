@@ -67,14 +67,9 @@ public:
     void Pick();
     void Cancel();
 
-    // Shows the window modally (or hands it to ExecHook) and answers the
+    // Shows the window modally through the modal service and answers the
     // result: QDialog::Accepted after a pick.
     int ShowModal();
-
-    // Called instead of the modal loop when set, so tests can look at the
-    // window, type into it and pick or cancel it; the window's result is
-    // whatever the hook leaves (Rejected unless it picks).
-    static std::function<void(TfrmPopupWnd&)> ExecHook;
 
     // The result.
     int RowCount() const { return int(m_rows.size()); }

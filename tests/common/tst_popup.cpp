@@ -4,6 +4,7 @@
 #include "common/Fonts.h"
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
+#include "Popups.h"
 #include "common/Reference.h"
 #include "database/DbError.h"
 #include "database/Query.h"
@@ -117,7 +118,7 @@ void TestPopup::initTestCase()
 
 void TestPopup::cleanup()
 {
-    TfrmPopupWnd::ExecHook = nullptr;
+    popups() = nullptr;
 }
 
 // Leaving a code field: the typed prefix decides whether the window opens.
@@ -158,7 +159,7 @@ void TestPopup::linkSearch()
 
     bool wasShown = false;
     QStringList shownRows;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) {
+    popups() = [&](TfrmPopupWnd& w) {
         wasShown = true;
         shownRows = firstColumn(w);
         if (pickRow >= 0) {
@@ -195,14 +196,14 @@ void TestPopup::linkSearchTakesScreenParamsAndComboText()
     btn.setLinkSQL("SELECT C_CODE, C_NAME FROM VA050MS WHERE USE_YN = :USE_YN AND C_NAME LIKE :C_NAME || '%'");
     btn.setLinkControl(cbo);
     btn.setParams({{"use_yn", "N"}});
-    TfrmPopupWnd::ExecHook = [](TfrmPopupWnd&) { QFAIL("a unique match shows no window"); };
+    popups() = [](TfrmPopupWnd&) { QFAIL("a unique match shows no window"); };
 
     QVERIFY(btn.LinkSearch());
     QCOMPARE(btn.ReturnValue(), (QStringList{"V100", "사용안함상회"}));
 
     // The click lists by the full statement with the same parameters.
     QStringList listed;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) { listed = firstColumn(w); };
+    popups() = [&](TfrmPopupWnd& w) { listed = firstColumn(w); };
     QVERIFY(!btn.Popup());
     QCOMPARE(listed, QStringList{"V100"});
     QVERIFY(btn.ReturnValue().isEmpty());
@@ -230,7 +231,7 @@ void TestPopup::columnWidths()
     btn.setColumnTitles({"거래처코드", "거래처명", "사업자번호"});
     btn.setColumnWidths(widths);
     QList<bool> shown;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) {
+    popups() = [&](TfrmPopupWnd& w) {
         int sum = 0;
         for (int c = 0; c < w.ColumnCount(); ++c) {
             shown << w.IsColumnVisible(c);
@@ -342,7 +343,7 @@ void TestPopup::inPopupSearch()
     bool searched = false;
     QStringList found;
     QString statement;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) {
+    popups() = [&](TfrmPopupWnd& w) {
         w.ComboBox->setCurrentIndex(column);
         w.Edit->setText(text);
         searched = w.Search();
@@ -384,7 +385,7 @@ void TestPopup::keys()
     btn.setSQL(vendorSql);
     btn.setColumnTitles({"거래처코드", "거래처명"});
     btn.setColumnWidths({"10", "30"});
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) {
+    popups() = [&](TfrmPopupWnd& w) {
         showForKeys(w);
         QTRY_COMPARE(QApplication::focusWidget(), w.Edit); // the window starts in the search text
         QCOMPARE(w.ComboBox->currentIndex(), 0);
@@ -428,7 +429,7 @@ void TestPopup::failuresShowNoWindow()
     btn.setDatabase(&m_db->db());
     QSignalSpy finished(&btn, &TPopupBtn::lookupFinished);
     QSignalSpy picked(&btn, &TPopupBtn::picked);
-    TfrmPopupWnd::ExecHook = [](TfrmPopupWnd&) { QFAIL("no window expected"); };
+    popups() = [](TfrmPopupWnd&) { QFAIL("no window expected"); };
 
     btn.setSQL("SELECT NO_SUCH_COLUMN FROM VA050MS");
     btn.click();
@@ -459,7 +460,7 @@ void TestPopup::pickHandlerFailureOnClick()
             throw Silent();
         throw std::runtime_error("처리할 수 없습니다.");
     });
-    TfrmPopupWnd::ExecHook = [](TfrmPopupWnd& w) { w.Pick(); };
+    popups() = [](TfrmPopupWnd& w) { w.Pick(); };
 
     btn.click();
     QCOMPARE(messages.errors, QStringList{"처리할 수 없습니다."});
@@ -480,7 +481,7 @@ void TestPopup::placesAtTopRightOfParent()
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QRect placed;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) { placed = w.geometry(); };
+    popups() = [&](TfrmPopupWnd& w) { placed = w.geometry(); };
     btn->Popup();
     const QPoint origin = screen.mapToGlobal(QPoint(0, 0));
     QCOMPARE(placed.top(), origin.y());
@@ -495,7 +496,7 @@ void TestPopup::looksRight()
     btn.setSQL(vendorSql);
     btn.setColumnTitles({"거래처코드", "거래처명", "사업자번호", "지역"});
     btn.setColumnWidths({"10", "20", "12", "6"});
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& w) {
+    popups() = [&](TfrmPopupWnd& w) {
         showForKeys(w);
         QHeaderView* header = w.DBGrid->horizontalHeader();
         for (int c = 0; c < w.ColumnCount(); ++c) {

@@ -5,6 +5,7 @@
 #include "common/DataSetQuery.h"
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
+#include "Popups.h"
 #include "common/Session.h"
 #include "framework/support/Errors.h"
 #include "database/Database.h"
@@ -226,12 +227,12 @@ struct PopupCounter {
     int shown = 0;
     PopupCounter()
     {
-        TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+        popups() = [this](TfrmPopupWnd& popup) {
             ++shown;
             popup.Cancel();
         };
     }
-    ~PopupCounter() { TfrmPopupWnd::ExecHook = nullptr; }
+    ~PopupCounter() { popups() = nullptr; }
 };
 
 int count(const QString& table)

@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
+#include "Popups.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "framework/reports/GridExport.h"
@@ -113,7 +114,7 @@ void TestOXI010::cleanup()
     forgetModalAnswers();
     m_w.reset();
     m_messages.reset();
-    TfrmPopupWnd::ExecHook = nullptr;
+    popups() = nullptr;
 }
 
 // F4, the fields a new item needs, F2.
@@ -360,7 +361,7 @@ void TestOXI010::classLookupStandsInForTheCode()
 {
     TfrmOXI010& w = *m_w;
     int shown = 0;
-    TfrmPopupWnd::ExecHook = [&](TfrmPopupWnd& popup) {
+    popups() = [&](TfrmPopupWnd& popup) {
         ++shown;
         popup.Cancel();
     };
@@ -523,7 +524,7 @@ void TestOXI010::dockedScreenPicture()
 void TestOXI010::saveKeepsTheSavedItemListed()
 {
     TfrmOXI010& w = *m_w;
-    TfrmPopupWnd::ExecHook = [](TfrmPopupWnd& popup) {
+    popups() = [](TfrmPopupWnd& popup) {
         popup.Cancel();
         QFAIL("no lookup popup expected");
     };

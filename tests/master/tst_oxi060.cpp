@@ -4,6 +4,7 @@
 
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
+#include "Popups.h"
 #include "common/Session.h"
 #include "database/Database.h"
 #include "database/Query.h"
@@ -102,7 +103,7 @@ void TestOXI060::init()
     m_messages = std::make_unique<RecordingMessages>();
     // A lookup window that opens is counted and cancelled.
     m_popups = 0;
-    TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+    popups() = [this](TfrmPopupWnd& popup) {
         ++m_popups;
         popup.Cancel();
     };
@@ -114,7 +115,7 @@ void TestOXI060::cleanup()
 {
     m_w.reset();
     m_messages.reset();
-    TfrmPopupWnd::ExecHook = nullptr;
+    popups() = nullptr;
     for (const char* sql : kCleanup)
         exec(sql);
 }
@@ -247,7 +248,7 @@ void TestOXI060::nameFieldsResolveTheirCodes()
     // keeps its code when the field is left.
     s.dbeDEPT_CODE_NM->setFocus();
     QCOMPARE(s.dbeDEPT_CODE->text(), QString());
-    TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+    popups() = [this](TfrmPopupWnd& popup) {
         ++m_popups;
         for (int r = 0; r < popup.RowCount(); ++r)
             if (popup.Value(r, 1).toString() == "시설팀 전기파트")
@@ -264,7 +265,7 @@ void TestOXI060::nameFieldsResolveTheirCodes()
 
     // Departments of other types are not offered: nothing matches, the
     // empty list is shown and the code stays empty.
-    TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+    popups() = [this](TfrmPopupWnd& popup) {
         ++m_popups;
         QCOMPARE(popup.RowCount(), 0);
         popup.Cancel();
@@ -277,7 +278,7 @@ void TestOXI060::nameFieldsResolveTheirCodes()
     typeAndLeave(s.dbeUPJANG_CODE_NM, "연회");
     QCOMPARE(s.dbeUPJANG_CODE->text(), QString("2060"));
     QCOMPARE(s.dbeUPJANG_CODE_NM->text(), QString("연회장 그랜드볼룸"));
-    TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+    popups() = [this](TfrmPopupWnd& popup) {
         ++m_popups;
         QVERIFY(popup.RowCount() > 0);
         QVERIFY(popup.IsColumnVisible(1) && !popup.IsColumnVisible(2)); // site code and name only

@@ -4,6 +4,7 @@
 
 #include "common/PopupBtn.h"
 #include "common/PopupWnd.h"
+#include "Popups.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "master/OXI070.h"
@@ -73,7 +74,7 @@ void TestOXI070::init()
 {
     m_messages = std::make_unique<RecordingMessages>();
     m_popupRows.clear();
-    TfrmPopupWnd::ExecHook = [this](TfrmPopupWnd& popup) {
+    popups() = [this](TfrmPopupWnd& popup) {
         m_popupRows << popup.RowCount();
         popup.Cancel();
     };
@@ -85,7 +86,7 @@ void TestOXI070::cleanup()
 {
     m_w.reset();
     m_messages.reset();
-    TfrmPopupWnd::ExecHook = nullptr;
+    popups() = nullptr;
     // Warehouse 230 has no approvers in the demo; 220's first is P2002.
     db::dbsDB().exec("DELETE FROM OX070MS WHERE STRG_CODE = '230'");
     db::dbsDB().exec("UPDATE OX070MS SET EMP_NO = 'P2002' WHERE STRG_CODE = '220' AND APPR_NUM = 1");
