@@ -607,7 +607,7 @@ public:
             const Tenths put = std::llround(ordered * perUnit);
             const double cost = priceOn(i, day);
             const double amt = ordered * cost;
-            const double tax = it.taxable ? std::round(amt * 0.1) : 0;
+            const double tax = it.taxable ? roundScale(amt * 0.1, 0) : 0;
             putAmt += amt;
             taxAmt += tax;
             oc010dt.add(audited({d, vendor, num, ++seq, no, it.code, double(ordered), double(ordered), 0.0,
@@ -786,10 +786,10 @@ public:
         for (int i : lines) {
             const Item& it = cat.items[size_t(i)];
             const Tenths q = std::min(at(h, i), counted(i, it.change * 10 * uniform(0.3, 1.0)));
-            const double cost = std::round(priceOn(i, day) / it.change * 10000.0) / 10000.0;
-            const double amt = std::round(units(q) * cost);
+            const double cost = roundScale(priceOn(i, day) / it.change, 4);
+            const double amt = roundScale(units(q) * cost, 0);
             od030dt.add(audited({d, vendor, num, ++seq, it.code, it.standard, units(q), cost, amt,
-                                 it.taxable ? std::round(amt * 0.1) : 0.0, remark(kReturnLineRemarks),
+                                 it.taxable ? roundScale(amt * 0.1, 0) : 0.0, remark(kReturnLineRemarks),
                                  exchange ? QStringLiteral("1") : QStringLiteral("2")},
                                 emp, when));
             move(h, i, -q);
@@ -855,9 +855,9 @@ public:
         for (int i = 0; i < I; ++i) {
             const Item& it = cat.items[size_t(i)];
             const Tenths q = counted(i, homeTarget[size_t(i)] * uniform(0.6, 1.0));
-            const double cost = std::round(it.price / it.change * 100000.0) / 100000.0;
+            const double cost = roundScale(it.price / it.change, 5);
             oz020ms.add(audited({d, cat.warehouses[size_t(it.home)].code, it.code, QStringLiteral("1"), units(q), cost,
-                                 std::round(units(q) * cost)},
+                                 roundScale(units(q) * cost, 0)},
                                 employeeOf(cat.warehouses[size_t(it.home)].role), when));
             move(it.home, i, q);
         }
