@@ -9,8 +9,8 @@ class Dialect;
 
 // The text the user reads for a database error: a plain message that says
 // what to do for a lock wait that ran out, a deadlock, a serialization
-// failure or a value too large for its column; the driver's own text for
-// anything else.
+// failure, a value too large for its column or a key already registered;
+// the driver's own text for anything else.
 QString DatabaseErrorText(const db::DbError& error, const db::Dialect& dialect);
 
 // A lock timeout written in seconds ("10", "0.5") as milliseconds, or -1

@@ -18,7 +18,6 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <utility>
 #include <cmath>
 
@@ -387,23 +386,6 @@ ReadSnapshot::~ReadSnapshot()
             // Nothing was written; the connection ends the transaction when it closes.
         }
     }
-}
-
-double roundScale(double value, int scale)
-{
-    if (!std::isfinite(value))
-        return value;
-    const double factor = std::pow(10.0, scale);
-    // Fifteen significant digits drop the residue of binary arithmetic before
-    // the half-away-from-zero step (the same digits as QString::number(v,
-    // 'g', 15), without the detour through a QString: the engine rounds
-    // every figure it computes).
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value * factor, std::chars_format::general, 15);
-    double scaled = 0;
-    std::from_chars(digits, written.ptr, scaled);
-    const double rounded = std::round(scaled) / factor;
-    return rounded == 0.0 ? 0.0 : rounded;
 }
 
 } // namespace db

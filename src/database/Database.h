@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Dialect.h"
+#include "numeric/Rounding.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -131,7 +132,8 @@ private:
 };
 
 // Rounds to `scale` decimals, half away from zero, free of binary residue
-// (0.1 + 0.2 becomes 0.3; 1.005 at scale 2 becomes 1.01).
-double roundScale(double value, int scale);
+// (0.1 + 0.2 becomes 0.3; 1.005 at scale 2 becomes 1.01): the one rounding
+// of the whole program.
+using numeric::roundScale;
 
 } // namespace db

@@ -69,10 +69,7 @@ QString Dialect::planEachRunStatement() const
 
 bool Dialect::isUniqueViolation(const DbError& e) const
 {
-    if (isSQLite())
-        return e.driverText().contains(QLatin1String("UNIQUE constraint failed"))
-            || e.code() == QLatin1String("2067") || e.code() == QLatin1String("1555");
-    return e.code() == QLatin1String("23505");
+    return failureOf(e) == Failure::UniqueViolation;
 }
 
 bool Dialect::isBusy(const DbError& e) const

@@ -4,6 +4,7 @@
 #include "database/Query.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace db::schema {
 
@@ -167,6 +168,109 @@ QList<int> upgrade(Database& db)
         have = step.version;
     }
     return applied;
+}
+
+namespace {
+
+// Kind, size and scale of a type as SQLite keeps its declaration:
+// "VARCHAR(8)", "NUMERIC(18,5)", "INTEGER".
+void readDeclaredType(CatalogColumn& c)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Z ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    const QRegularExpressionMatch m = re.match(c.type.toUpper());
+    const QString base = m.hasMatch() ? m.captured(1) : QString();
+    c.size = m.captured(2).toInt();
+    c.scale = m.captured(3).toInt();
+    if (base == QLatin1String("VARCHAR") && m.hasCaptured(2)) {
+        c.kind = ColumnKind::Text;
+    } else if (base == QLatin1String("INTEGER") && !m.hasCaptured(2)) {
+        c.kind = ColumnKind::Integer;
+    } else if ((base == QLatin1String("NUMERIC") || base == QLatin1String("DECIMAL")) && m.hasCaptured(2)) {
+        c.kind = ColumnKind::Number;
+    } else {
+        c.kind = ColumnKind::Text;
+        c.size = -1;
+        c.scale = 0;
+    }
+}
+
+// The same from PostgreSQL's information_schema.columns.
+void readCatalogType(CatalogColumn& c, const Query& q)
+{
+    c.type = q.text(QStringLiteral("DATA_TYPE"));
+    if (c.type == QLatin1String("character varying") && !q.isNull(QStringLiteral("CHAR_SIZE"))) {
+        c.kind = ColumnKind::Text;
+        c.size = q.value(QStringLiteral("CHAR_SIZE")).toInt();
+    } else if (c.type == QLatin1String("integer")) {
+        c.kind = ColumnKind::Integer;
+    } else if (c.type == QLatin1String("numeric") && !q.isNull(QStringLiteral("NUM_SIZE"))) {
+        c.kind = ColumnKind::Number;
+        c.size = q.value(QStringLiteral("NUM_SIZE")).toInt();
+        c.scale = q.value(QStringLiteral("NUM_SCALE")).toInt();
+    } else {
+        c.kind = ColumnKind::Text;
+        c.size = -1;
+    }
+}
+
+} // namespace
+
+QStringList catalogTables(Database& db)
+{
+    const QString sql = db.dialect().isSQLite()
+        ? QStringLiteral("SELECT UPPER(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+        : QStringLiteral("SELECT UPPER(table_name) FROM information_schema.tables "
+                         "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'");
+    Query q(db, sql);
+    q.exec();
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    out.sort();
+    return out;
+}
+
+QList<CatalogColumn> catalogColumns(Database& db, const QString& table)
+{
+    QList<CatalogColumn> out;
+    if (db.dialect().isSQLite()) {
+        // pk: the column's place in the primary key, 0 outside it.
+        Query q(db, QStringLiteral("SELECT name AS NAME, type AS TYPE, \"notnull\" AS NOT_NULL, pk AS PK "
+                                   "FROM pragma_table_info(:TABLE_NAME) ORDER BY cid"));
+        q.bind(QStringLiteral("TABLE_NAME"), table).exec();
+        while (q.next()) {
+            CatalogColumn c;
+            c.name = q.text(QStringLiteral("NAME")).toUpper();
+            c.type = q.text(QStringLiteral("TYPE"));
+            readDeclaredType(c);
+            c.notNull = q.value(QStringLiteral("NOT_NULL")).toInt() != 0;
+            c.key = q.value(QStringLiteral("PK")).toInt() > 0;
+            out << c;
+        }
+        return out;
+    }
+    Query q(db, QStringLiteral(
+        "SELECT UPPER(c.column_name) AS NAME, c.data_type AS DATA_TYPE, c.character_maximum_length AS CHAR_SIZE, "
+        "c.numeric_precision AS NUM_SIZE, c.numeric_scale AS NUM_SCALE, c.is_nullable AS NULLABLE, "
+        "CASE WHEN EXISTS (SELECT 1 FROM information_schema.table_constraints t "
+        "JOIN information_schema.key_column_usage k ON k.constraint_schema = t.constraint_schema "
+        "AND k.constraint_name = t.constraint_name AND k.table_name = t.table_name "
+        "WHERE t.constraint_type = 'PRIMARY KEY' AND t.table_schema = c.table_schema "
+        "AND t.table_name = c.table_name AND k.column_name = c.column_name) THEN 1 ELSE 0 END AS PK "
+        "FROM information_schema.columns c "
+        "WHERE c.table_schema = current_schema() AND UPPER(c.table_name) = UPPER(:TABLE_NAME) "
+        "ORDER BY c.ordinal_position"));
+    q.bind(QStringLiteral("TABLE_NAME"), table).exec();
+    while (q.next()) {
+        CatalogColumn c;
+        c.name = q.text(QStringLiteral("NAME"));
+        readCatalogType(c, q);
+        c.notNull = q.text(QStringLiteral("NULLABLE")) == QLatin1String("NO");
+        c.key = q.value(QStringLiteral("PK")).toInt() != 0;
+        out << c;
+    }
+    return out;
 }
 
 } // namespace db::schema

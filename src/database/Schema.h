@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/tables/Table.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,5 +32,21 @@ QList<int> upgrade(Database& db);
 
 // The statements of one script, split at the semicolons that end a line.
 QStringList splitStatements(const QString& script);
+
+// A column as the engine's catalog describes it (PRAGMA table_info on
+// SQLite, information_schema on PostgreSQL). Names in upper case; `key`
+// marks the primary key's columns, `notNull` every column declared NOT
+// NULL (key columns included). `type` is the engine's own name of the
+// declared type; a type that is none of the kinds is kept there and
+// reported with kind Text and size -1.
+struct CatalogColumn : Column {
+    QString type;
+};
+
+// The tables of the database (upper case, sorted): on PostgreSQL those of
+// the current schema.
+QStringList catalogTables(Database& db);
+// The columns of `table` in their order. Empty for an unknown table.
+QList<CatalogColumn> catalogColumns(Database& db, const QString& table);
 
 } // namespace db::schema

@@ -1,5 +1,6 @@
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/NumberFormat.h"
+#include "numeric/Rounding.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ QString TField::FieldName() const { return m_ds->FieldNames().value(m_index); }
 QVariant TField::Value() const { return m_ds->Value(m_index); }
 QString TField::AsString() const { return textOf(Value()); }
 double TField::AsFloat() const { return numberOf(Value()); }
-int TField::AsInteger() const { return qRound(AsFloat()); }
+int TField::AsInteger() const { return int(numeric::roundScale(AsFloat(), 0)); }
 bool TField::IsNull() const { return isNullValue(Value()); }
 void TField::setValue(const QVariant& value) const { m_ds->setValue(m_index, value); }
 
@@ -201,7 +202,7 @@ QVariant TClientDataSet::Value(int fieldIndex) const
 QVariant TClientDataSet::Value(const QString& field) const { return Value(requireField(field)); }
 QString TClientDataSet::AsString(const QString& field) const { return textOf(Value(field)); }
 double TClientDataSet::AsFloat(const QString& field) const { return numberOf(Value(field)); }
-int TClientDataSet::AsInteger(const QString& field) const { return qRound(AsFloat(field)); }
+int TClientDataSet::AsInteger(const QString& field) const { return int(numeric::roundScale(AsFloat(field), 0)); }
 bool TClientDataSet::IsNull(const QString& field) const { return isNullValue(Value(field)); }
 
 void TClientDataSet::setValue(const QString& field, const QVariant& value)

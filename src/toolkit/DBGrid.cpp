@@ -54,18 +54,10 @@ QString TRealDBGrid::formatValue(const QVariant& value, const QString& displayFo
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (IsNumberValue(value))
         return displayFormat.isEmpty() ? NumberFormat::plainText(value.toDouble())
                                        : NumberFormat::format(value.toDouble(), displayFormat);
-    default:
-        return displayFormat.isEmpty() ? value.toString() : NumberFormat::formatText(value.toString(), displayFormat);
-    }
+    return displayFormat.isEmpty() ? value.toString() : NumberFormat::formatText(value.toString(), displayFormat);
 }
 
 TRealDBGrid::TRealDBGrid(QWidget* parent) : QTableView(parent), m_footer(new TDBGridFooter(this))

@@ -7,21 +7,6 @@
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString plainText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -150,7 +135,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
         if (a != Qt::Alignment())
             return int(a);
         const QVariant v = m_ds->ValueAt(index.row(), m_fieldIndex.at(index.column()));
-        return int((isNumber(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return int((IsNumberValue(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole: {
         const QColor c = m_rowColor ? m_rowColor(index.row()) : QColor();

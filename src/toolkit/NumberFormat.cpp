@@ -1,4 +1,5 @@
 #include "toolkit/NumberFormat.h"
+#include "numeric/Rounding.h"
 
 #include <cmath>
 
@@ -191,9 +192,7 @@ QString NumberFormat::patternFor(int decimals, bool grouping)
 
 double NumberFormat::round(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return value;
-    return format(value, patternFor(decimals, false)).toDouble();
+    return numeric::roundScale(value, decimals);
 }
 
 std::optional<double> NumberFormat::parse(const QString& text)

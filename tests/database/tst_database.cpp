@@ -572,7 +572,9 @@ void TestDatabaseSession::driverErrorsAreClassified_data()
                                       << int(db::Failure::Serialization) << "다른 사용자가 같은 자료를 동시에";
     QTest::newRow("pg overflow") << false << "22003" << "Unable to free statement: numeric field overflow"
                                  << int(db::Failure::NumericOverflow) << "입력한 값이 너무 커서";
-    QTest::newRow("pg unique") << false << "23505" << "duplicate key" << int(db::Failure::Other) << "duplicate key";
+    const QString registered = "이미 등록된 자료 입니다. 확인 하시고 등록 하십시오.";
+    QTest::newRow("pg unique") << false << "23505" << "duplicate key" << int(db::Failure::UniqueViolation)
+                               << registered;
     QTest::newRow("sqlite busy") << true << "5" << "database is locked" << int(db::Failure::LockTimeout) << retry;
     QTest::newRow("sqlite busy snapshot") << true << "517" << "database is locked" << int(db::Failure::LockTimeout)
                                           << retry;
@@ -580,8 +582,14 @@ void TestDatabaseSession::driverErrorsAreClassified_data()
                                    << retry;
     QTest::newRow("sqlite text only") << true << "" << "database is locked Unable to fetch row"
                                       << int(db::Failure::LockTimeout) << retry;
-    QTest::newRow("sqlite constraint") << true << "2067" << "UNIQUE constraint failed" << int(db::Failure::Other)
-                                       << "UNIQUE constraint failed";
+    QTest::newRow("sqlite unique") << true << "2067" << "UNIQUE constraint failed: T.A" << int(db::Failure::UniqueViolation)
+                                   << registered;
+    QTest::newRow("sqlite primary key") << true << "1555" << "UNIQUE constraint failed: T.A"
+                                        << int(db::Failure::UniqueViolation) << registered;
+    QTest::newRow("sqlite primary code only") << true << "19" << "UNIQUE constraint failed: T.A Unable to fetch row"
+                                              << int(db::Failure::UniqueViolation) << registered;
+    QTest::newRow("sqlite not null") << true << "1299" << "NOT NULL constraint failed: T.A" << int(db::Failure::Other)
+                                     << "NOT NULL constraint failed";
     // A state of one engine means nothing on the other.
     QTest::newRow("pg state on sqlite") << true << "55P03" << "x" << int(db::Failure::Other) << "x";
     QTest::newRow("sqlite code on pg") << false << "5" << "y" << int(db::Failure::Other) << "y";
@@ -597,10 +605,13 @@ void TestDatabaseSession::driverErrorsAreClassified()
     const db::Dialect dialect(sqlite ? db::Engine::SQLite : db::Engine::PostgreSQL);
     const db::DbError e(text, code);
     QCOMPARE(int(dialect.failureOf(e)), failure);
-    QCOMPARE(dialect.isBusy(e), failure != int(db::Failure::Other) && failure != int(db::Failure::NumericOverflow));
+    QCOMPARE(dialect.isBusy(e), failure != int(db::Failure::Other) && failure != int(db::Failure::NumericOverflow)
+                                    && failure != int(db::Failure::UniqueViolation));
+    QCOMPARE(dialect.isUniqueViolation(e), failure == int(db::Failure::UniqueViolation));
     QVERIFY2(DatabaseErrorText(e, dialect).startsWith(message), qPrintable(DatabaseErrorText(e, dialect)));
     if (failure != int(db::Failure::Other))
-        QVERIFY(DatabaseErrorText(e, dialect).contains("시도하십시오") || DatabaseErrorText(e, dialect).contains("입력하십시오"));
+        QVERIFY(DatabaseErrorText(e, dialect).contains("시도하십시오") || DatabaseErrorText(e, dialect).contains("입력하십시오")
+                || DatabaseErrorText(e, dialect).contains("등록 하십시오"));
 }
 
 // The errors the server really raises carry the states classified above.

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/DemoData.h"
+#include "database/demo/Demo.h"
 #include "database/Query.h"
 #include "database/procedures/LedgerCheck.h"
 
@@ -49,6 +50,7 @@ private slots:
     void documentsOfEveryKind();
     void stockLedgerAgreesWithDocuments();
     void secondLoadIsRefused();
+    void columnsComeFromTheDescriptors();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -202,6 +204,18 @@ void TestDemo::secondLoadIsRefused()
     QVERIFY_THROWS_EXCEPTION(db::DbError, db::loadDemoData(other.db()));
     const QStringList afterRefusal = counts(other.db());
     QCOMPARE(afterRefusal.filter("=0").size(), kTables.size() - 1);
+}
+
+// The loader writes only columns the table descriptors know, with the
+// audit columns exactly where the table has them.
+void TestDemo::columnsComeFromTheDescriptors()
+{
+    QCOMPARE(db::demo::writtenColumns("OX070MS", {"STRG_CODE", "APPR_NUM"}),
+             (QStringList{"STRG_CODE", "APPR_NUM", "U_EMP_NO", "U_DATE", "U_IP"}));
+    QCOMPARE(db::demo::writtenColumns("VA020MS", {"ACCT_CODE", "ACCT_NAME"}), (QStringList{"ACCT_CODE", "ACCT_NAME"}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::demo::writtenColumns("OX070MS", {"STRG_CODE", "APPR_NO"}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::demo::writtenColumns("OX070MS", {"STRG_CODE", "U_DATE"}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::demo::writtenColumns("NO_TABLE", {"A"}));
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

@@ -32,11 +32,17 @@ struct Audit {
     QString ip;
 };
 
-// Inserts rows into one table, every value bound. With audit on, the
-// columns U_EMP_NO, U_DATE and U_IP are added and filled.
+// The columns the demo writes into `table`: `columns` as given, each
+// checked against the table's descriptor, followed by the audit columns
+// U_EMP_NO, U_DATE and U_IP when the table has them. Throws DbError for a
+// column the table lacks (or an audit column named by hand).
+QStringList writtenColumns(const QString& table, const QStringList& columns);
+
+// Inserts rows into one table, every value bound. When the table has audit
+// columns they are added and filled.
 class Rows {
 public:
-    Rows(Database& db, const Audit& audit, const QString& table, const QStringList& columns, bool withAudit = true);
+    Rows(Database& db, const Audit& audit, const QString& table, const QStringList& columns);
     Rows& add(const QVariantList& values);
     int count() const { return m_count; }
 

@@ -153,12 +153,10 @@ void loadMenus(Database& db, const Audit& audit)
 {
     Rows menuRows(db, audit, QStringLiteral("ZA040MS"),
                   {QStringLiteral("PROJECT_ID"), QStringLiteral("MENU_ID"), QStringLiteral("MENU_NAME"),
-                   QStringLiteral("DISPLAY_SEQ")},
-                  false);
+                   QStringLiteral("DISPLAY_SEQ")});
     Rows programRows(db, audit, QStringLiteral("ZA050MS"),
                      {QStringLiteral("PROJECT_ID"), QStringLiteral("MENU_ID"), QStringLiteral("PROGRAM_ID"),
-                      QStringLiteral("PROGRAM_NAME"), QStringLiteral("DISPLAY_SEQ")},
-                     false);
+                      QStringLiteral("PROGRAM_NAME"), QStringLiteral("DISPLAY_SEQ")});
     QStringList every;
     for (const Menu& m : menus()) {
         menuRows.add({kProject, m.id, m.name, m.seq});
@@ -171,13 +169,13 @@ void loadMenus(Database& db, const Audit& audit)
     }
 
     Rows levelRows(db, audit, QStringLiteral("ZA140MS"),
-                   {QStringLiteral("PROJECT_ID"), QStringLiteral("PROJECT_LEVEL"), QStringLiteral("PROGRAM_ID")}, false);
+                   {QStringLiteral("PROJECT_ID"), QStringLiteral("PROJECT_LEVEL"), QStringLiteral("PROGRAM_ID")});
     for (const Level& l : levels())
         for (const QString& id : l.programs.isEmpty() ? every : l.programs)
             levelRows.add({kProject, l.level, id});
 
     Rows empLevels(db, audit, QStringLiteral("ZA130MS"),
-                   {QStringLiteral("EMP_NO"), QStringLiteral("PROJECT_ID"), QStringLiteral("PROJECT_LEVEL")}, false);
+                   {QStringLiteral("EMP_NO"), QStringLiteral("PROJECT_ID"), QStringLiteral("PROJECT_LEVEL")});
     const QList<QPair<QString, QString>> assigned = {
         {kAdmin, "90"},   {kStorekeeper, "20"}, {QStringLiteral("P1002"), "20"}, {kKitchen, "30"},
         {QStringLiteral("P2002"), "30"}, {kFacility, "40"}, {QStringLiteral("P3002"), "40"}, {kBuyer, "10"},
@@ -189,8 +187,7 @@ void loadMenus(Database& db, const Audit& audit)
     // Exceptions: "Y" grants a screen beyond the level, "N" withdraws one.
     Rows exceptions(db, audit, QStringLiteral("ZA150MS"),
                     {QStringLiteral("EMP_NO"), QStringLiteral("PROJECT_ID"), QStringLiteral("PROGRAM_ID"),
-                     QStringLiteral("ADD_YN")},
-                    false);
+                     QStringLiteral("ADD_YN")});
     const QList<QStringList> rows = {
         {kStorekeeper, "OEB030", "Y"}, {kStorekeeper, "OAI020", "Y"}, {kStorekeeper, "OXI070", "N"},
         {kKitchen, "OCS060", "Y"},     {kKitchen, "OBS040", "N"},     {kFacility, "OCI010", "Y"},

@@ -89,8 +89,7 @@ void loadCodes(Database& db, const Audit& audit)
 {
     Rows rows(db, audit, QStringLiteral("ZX010MS"),
               {QStringLiteral("HEAD"), QStringLiteral("DETAIL"), QStringLiteral("DETAIL_NAME"), QStringLiteral("ITEM1"),
-               QStringLiteral("ITEM2")},
-              false);
+               QStringLiteral("ITEM2")});
     for (const Group& g : codeGroups()) {
         rows.add({g.head, QStringLiteral(" "), g.name, QString(), QString()});
         for (const Code& c : g.codes)
@@ -134,8 +133,7 @@ void loadVendors(Database& db, const Audit& audit)
     Rows rows(db, audit, QStringLiteral("VA050MS"),
               {QStringLiteral("C_CODE"), QStringLiteral("C_NAME"), QStringLiteral("C_NUM"), QStringLiteral("BOSS_NAME"),
                QStringLiteral("USE_YN"), QStringLiteral("REP_PHONE"), QStringLiteral("FAX_NO"),
-               QStringLiteral("LOCAL_INIT")},
-              false);
+               QStringLiteral("LOCAL_INIT")});
     for (const Vendor& v : vendors)
         rows.add({v.code, v.name, v.num, v.boss, v.use, v.phone, v.fax, v.region});
 }
@@ -148,7 +146,7 @@ void loadEmployees(Database& db, const Audit& audit)
         {"P4002", "조은비"},    {"P5001", "한예린"},    {"20180412", "송미경"}, {"20190301", "임재현"},
         {"20200115", "장하늘"}, {"20210701", "서민아"}, {"2015003", "배경호"},  {"10023", "홍석진"},
     };
-    Rows rows(db, audit, QStringLiteral("QA010MS"), {QStringLiteral("EMP_NO"), QStringLiteral("EMP_K_NAME")}, false);
+    Rows rows(db, audit, QStringLiteral("QA010MS"), {QStringLiteral("EMP_NO"), QStringLiteral("EMP_K_NAME")});
     for (const auto& e : employees)
         rows.add({e[0], e[1]});
 }
@@ -165,8 +163,7 @@ void loadDepartments(Database& db, const Audit& audit)
     };
     Rows rows(db, audit, QStringLiteral("QA160MS"),
               {QStringLiteral("AFF_DEPT_CODE"), QStringLiteral("AFF_DEPT_NAME"), QStringLiteral("USE_YN"),
-               QStringLiteral("DEPT_AFF_YN"), QStringLiteral("DEPT_TYPE")},
-              false);
+               QStringLiteral("DEPT_AFF_YN"), QStringLiteral("DEPT_TYPE")});
     for (const auto& d : departments)
         rows.add({d[0], d[1], d[2], d[3], d[4]});
 }
@@ -180,7 +177,7 @@ void loadAccounts(Database& db, const Audit& audit)
         {"5140102", "수선비(설비)"},   {"5140103", "수선비(건축)"},   {"5150101", "복리후생비(직원식당)"},
         {"5160101", "접대비"},         {"5170101", "세탁비"},         {"5180101", "판매촉진비"},
     };
-    Rows rows(db, audit, QStringLiteral("VA020MS"), {QStringLiteral("ACCT_CODE"), QStringLiteral("ACCT_NAME")}, false);
+    Rows rows(db, audit, QStringLiteral("VA020MS"), {QStringLiteral("ACCT_CODE"), QStringLiteral("ACCT_NAME")});
     for (const auto& a : accounts)
         rows.add({a[0], a[1]});
 }
@@ -201,8 +198,7 @@ void loadSites(Database& db, const Audit& audit)
     };
     Rows rows(db, audit, QStringLiteral("JA010MS"),
               {QStringLiteral("UPJANG_CODE"), QStringLiteral("UPJANG_NAME"), QStringLiteral("MIS_UPJANG_GUBUN1"),
-               QStringLiteral("MIS_UPJANG_GUBUN2"), QStringLiteral("MIS_DISPLAY_SEQ")},
-              false);
+               QStringLiteral("MIS_UPJANG_GUBUN2"), QStringLiteral("MIS_DISPLAY_SEQ")});
     for (const Site& s : sites)
         rows.add({s.code, s.name, s.gubun1, s.gubun2, s.seq});
 }

@@ -1,16 +1,33 @@
 #include "database/demo/Demo.h"
 #include "database/DbError.h"
+#include "database/tables/Table.h"
+
+#include <stdexcept>
 
 namespace db::demo {
 
+QStringList writtenColumns(const QString& table, const QStringList& columns)
+{
+    const Table* t = nullptr;
+    try {
+        t = &db::table(table);
+    } catch (const std::out_of_range&) {
+        throw DbError(QStringLiteral("데모 데이터: 표 설명이 없는 테이블입니다: %1").arg(table));
+    }
+    static const QStringList audit = {QStringLiteral("U_EMP_NO"), QStringLiteral("U_DATE"), QStringLiteral("U_IP")};
+    for (const QString& c : columns) {
+        if (!t->column(c) || audit.contains(c, Qt::CaseInsensitive) || columns.count(c) > 1)
+            throw DbError(QStringLiteral("데모 데이터: %1 에 쓸 수 없는 열입니다: %2").arg(table, c));
+    }
+    return t->hasAudit() ? columns + audit : columns;
+}
+
 namespace {
 
-QString insertSql(const QString& table, QStringList columns, bool withAudit)
+QString insertSql(const QString& table, const QStringList& columns)
 {
-    if (withAudit)
-        columns << QStringLiteral("U_EMP_NO") << QStringLiteral("U_DATE") << QStringLiteral("U_IP");
     QStringList params;
-    for (const QString& c : std::as_const(columns))
+    for (const QString& c : columns)
         params << QLatin1Char(':') + c;
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
@@ -18,8 +35,9 @@ QString insertSql(const QString& table, QStringList columns, bool withAudit)
 
 } // namespace
 
-Rows::Rows(Database& db, const Audit& audit, const QString& table, const QStringList& columns, bool withAudit)
-    : m_columns(columns), m_audit(withAudit), m_values(audit), m_query(db, insertSql(table, columns, withAudit))
+Rows::Rows(Database& db, const Audit& audit, const QString& table, const QStringList& columns)
+    : m_columns(columns), m_audit(writtenColumns(table, columns).size() > columns.size()), m_values(audit),
+      m_query(db, insertSql(table, writtenColumns(table, columns)))
 {
 }
 

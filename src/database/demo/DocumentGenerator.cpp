@@ -169,15 +169,19 @@ QString employeeOf(Role r)
 
 class Batch {
 public:
+    // Rows of `columns`, followed by the audit values when the table has
+    // audit columns.
     Batch(Database& db, const QString& table, const QStringList& columns, int chunk = 100)
-        : m_db(db), m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1String(", ")))),
-          m_columns(int(columns.size())), m_chunk(chunk)
+        : m_db(db), m_table(table), m_columns(int(writtenColumns(table, columns).size())), m_chunk(chunk)
     {
+        m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                     .arg(table, writtenColumns(table, columns).join(QLatin1String(", ")));
     }
 
     void add(QVariantList row)
     {
-        Q_ASSERT(row.size() == m_columns);
+        if (row.size() != m_columns)
+            throw DbError(QStringLiteral("데모 데이터의 값 개수가 열 개수와 다릅니다: %1").arg(m_table));
         m_rows.push_back(std::move(row));
     }
 
@@ -223,17 +227,13 @@ private:
     }
 
     Database& m_db;
+    QString m_table;
     QString m_head;
     int m_columns;
     int m_chunk;
     std::vector<QVariantList> m_rows;
     std::map<int, Statement> m_statements;
 };
-
-QStringList withAudit(QStringList columns)
-{
-    return columns << QStringLiteral("U_EMP_NO") << QStringLiteral("U_DATE") << QStringLiteral("U_IP");
-}
 
 } // namespace
 
@@ -308,47 +308,47 @@ public:
           I(int(cat.items.size())), stock(size_t(W) * size_t(I), 0), slot(size_t(W) * size_t(I), -1),
           positive(size_t(W)),
           oc010ms(db, QStringLiteral("OC010MS"),
-                  withAudit({QStringLiteral("INSP_DATE"), QStringLiteral("C_CODE"), QStringLiteral("INSP_NUM"),
-                             QStringLiteral("INSP_NO"), QStringLiteral("STRG_CODE"), QStringLiteral("INSP_EMP_NO"),
-                             QStringLiteral("INSP_NAME"), QStringLiteral("PUT_AMT"), QStringLiteral("TAX_AMT"),
-                             QStringLiteral("SUM_AMT"), QStringLiteral("STRG_GUBUN"), QStringLiteral("PUT_DATE"),
-                             QStringLiteral("PUT_EMP_NO")})),
+                  {QStringLiteral("INSP_DATE"), QStringLiteral("C_CODE"), QStringLiteral("INSP_NUM"),
+                   QStringLiteral("INSP_NO"), QStringLiteral("STRG_CODE"), QStringLiteral("INSP_EMP_NO"),
+                   QStringLiteral("INSP_NAME"), QStringLiteral("PUT_AMT"), QStringLiteral("TAX_AMT"),
+                   QStringLiteral("SUM_AMT"), QStringLiteral("STRG_GUBUN"), QStringLiteral("PUT_DATE"),
+                   QStringLiteral("PUT_EMP_NO")}),
           oc010dt(db, QStringLiteral("OC010DT"),
-                  withAudit({QStringLiteral("INSP_DATE"), QStringLiteral("C_CODE"), QStringLiteral("INSP_NUM"),
-                             QStringLiteral("INSP_SEQ"), QStringLiteral("INSP_NO"), QStringLiteral("ITEM_CODE"),
-                             QStringLiteral("ORDE_QTY"), QStringLiteral("NORM_QTY"), QStringLiteral("BAD_QTY"),
-                             QStringLiteral("INSP_STAT"), QStringLiteral("PUT_QTY"), QStringLiteral("COST_AMT"),
-                             QStringLiteral("AMT"), QStringLiteral("TAX_AMT"), QStringLiteral("REMARK"),
-                             QStringLiteral("TAX_GUBUN")})),
+                  {QStringLiteral("INSP_DATE"), QStringLiteral("C_CODE"), QStringLiteral("INSP_NUM"),
+                   QStringLiteral("INSP_SEQ"), QStringLiteral("INSP_NO"), QStringLiteral("ITEM_CODE"),
+                   QStringLiteral("ORDE_QTY"), QStringLiteral("NORM_QTY"), QStringLiteral("BAD_QTY"),
+                   QStringLiteral("INSP_STAT"), QStringLiteral("PUT_QTY"), QStringLiteral("COST_AMT"),
+                   QStringLiteral("AMT"), QStringLiteral("TAX_AMT"), QStringLiteral("REMARK"),
+                   QStringLiteral("TAX_GUBUN")}),
           od010ms(db, QStringLiteral("OD010MS"),
-                  withAudit({QStringLiteral("DELI_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("DELI_NUM"),
-                             QStringLiteral("DELI_NO"), QStringLiteral("DELI_GUBUN"), QStringLiteral("APPR_GUBUN"),
-                             QStringLiteral("APPR_EMP_NO"), QStringLiteral("APPR_DATE")})),
+                  {QStringLiteral("DELI_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("DELI_NUM"),
+                   QStringLiteral("DELI_NO"), QStringLiteral("DELI_GUBUN"), QStringLiteral("APPR_GUBUN"),
+                   QStringLiteral("APPR_EMP_NO"), QStringLiteral("APPR_DATE")}),
           od010dt(db, QStringLiteral("OD010DT"),
-                  withAudit({QStringLiteral("DELI_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("DELI_NUM"),
-                             QStringLiteral("DELI_SEQ"), QStringLiteral("ITEM_CODE"), QStringLiteral("QTY"),
-                             QStringLiteral("REMARK")})),
+                  {QStringLiteral("DELI_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("DELI_NUM"),
+                   QStringLiteral("DELI_SEQ"), QStringLiteral("ITEM_CODE"), QStringLiteral("QTY"),
+                   QStringLiteral("REMARK")}),
           od020ms(db, QStringLiteral("OD020MS"),
-                  withAudit({QStringLiteral("MOVE_DATE"), QStringLiteral("FROM_STRG_CODE"),
-                             QStringLiteral("TO_STRG_CODE"), QStringLiteral("MOVE_NUM"), QStringLiteral("MOVE_GUBUN"),
-                             QStringLiteral("MOVE_NO"), QStringLiteral("DELI_NO"), QStringLiteral("APPR_GUBUN"),
-                             QStringLiteral("APPR_EMP_NO"), QStringLiteral("APPR_DATE")})),
+                  {QStringLiteral("MOVE_DATE"), QStringLiteral("FROM_STRG_CODE"),
+                   QStringLiteral("TO_STRG_CODE"), QStringLiteral("MOVE_NUM"), QStringLiteral("MOVE_GUBUN"),
+                   QStringLiteral("MOVE_NO"), QStringLiteral("DELI_NO"), QStringLiteral("APPR_GUBUN"),
+                   QStringLiteral("APPR_EMP_NO"), QStringLiteral("APPR_DATE")}),
           od020dt(db, QStringLiteral("OD020DT"),
-                  withAudit({QStringLiteral("MOVE_DATE"), QStringLiteral("FROM_STRG_CODE"),
-                             QStringLiteral("TO_STRG_CODE"), QStringLiteral("MOVE_NUM"), QStringLiteral("MOVE_SEQ"),
-                             QStringLiteral("ITEM_CODE"), QStringLiteral("QTY"), QStringLiteral("REMARK")})),
+                  {QStringLiteral("MOVE_DATE"), QStringLiteral("FROM_STRG_CODE"),
+                   QStringLiteral("TO_STRG_CODE"), QStringLiteral("MOVE_NUM"), QStringLiteral("MOVE_SEQ"),
+                   QStringLiteral("ITEM_CODE"), QStringLiteral("QTY"), QStringLiteral("REMARK")}),
           od030ms(db, QStringLiteral("OD030MS"),
-                  withAudit({QStringLiteral("RETU_DATE"), QStringLiteral("C_CODE"), QStringLiteral("RETU_NUM"),
-                             QStringLiteral("STRG_CODE"), QStringLiteral("RETU_REAS"), QStringLiteral("PLAN_DATE")})),
+                  {QStringLiteral("RETU_DATE"), QStringLiteral("C_CODE"), QStringLiteral("RETU_NUM"),
+                   QStringLiteral("STRG_CODE"), QStringLiteral("RETU_REAS"), QStringLiteral("PLAN_DATE")}),
           od030dt(db, QStringLiteral("OD030DT"),
-                  withAudit({QStringLiteral("RETU_DATE"), QStringLiteral("C_CODE"), QStringLiteral("RETU_NUM"),
-                             QStringLiteral("RETU_SEQ"), QStringLiteral("ITEM_CODE"), QStringLiteral("ITEM_STANDARD"),
-                             QStringLiteral("QTY"), QStringLiteral("COST_AMT"), QStringLiteral("AMT"),
-                             QStringLiteral("TAX_AMT"), QStringLiteral("REMARK"), QStringLiteral("RETU_GUBUN")})),
+                  {QStringLiteral("RETU_DATE"), QStringLiteral("C_CODE"), QStringLiteral("RETU_NUM"),
+                   QStringLiteral("RETU_SEQ"), QStringLiteral("ITEM_CODE"), QStringLiteral("ITEM_STANDARD"),
+                   QStringLiteral("QTY"), QStringLiteral("COST_AMT"), QStringLiteral("AMT"),
+                   QStringLiteral("TAX_AMT"), QStringLiteral("REMARK"), QStringLiteral("RETU_GUBUN")}),
           oz020ms(db, QStringLiteral("OZ020MS"),
-                  withAudit({QStringLiteral("SILS_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("ITEM_CODE"),
-                             QStringLiteral("SILS_GUBUN"), QStringLiteral("SILS_QTY"), QStringLiteral("SILS_COST"),
-                             QStringLiteral("SILS_AMT")}))
+                  {QStringLiteral("SILS_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("ITEM_CODE"),
+                   QStringLiteral("SILS_GUBUN"), QStringLiteral("SILS_QTY"), QStringLiteral("SILS_COST"),
+                   QStringLiteral("SILS_AMT")})
     {
         plan();
     }
@@ -607,7 +607,7 @@ public:
             const Tenths put = std::llround(ordered * perUnit);
             const double cost = priceOn(i, day);
             const double amt = ordered * cost;
-            const double tax = it.taxable ? std::round(amt * 0.1) : 0;
+            const double tax = it.taxable ? roundScale(amt * 0.1, 0) : 0;
             putAmt += amt;
             taxAmt += tax;
             oc010dt.add(audited({d, vendor, num, ++seq, no, it.code, double(ordered), double(ordered), 0.0,
@@ -617,7 +617,7 @@ public:
             move(h, i, put);
         }
         oc010ms.add(audited({d, vendor, num, no, wh.code, emp, pick(rng, kVendorPeople), putAmt, taxAmt, putAmt + taxAmt,
-                             QStringLiteral("N"), d, emp},
+                   QStringLiteral("N"), d, emp},
                             emp, when));
         result.lines += seq;
         post(QStringLiteral("PR_O_DATE_STOCK_PUT_UPDATE"), {{QStringLiteral("I_PUT_NO"), no}});
@@ -694,7 +694,7 @@ public:
         const QString emp = employeeOf(cat.warehouses[size_t(from)].role);
         const QString when = stamp(day, 7, 11);
         od020ms.add(audited({d, fromCode, toCode, num, kind, no, deliNo.isEmpty() ? QVariant() : QVariant(deliNo),
-                             QStringLiteral("2"), emp, d},
+                   QStringLiteral("2"), emp, d},
                             emp, when));
         int deliNum = 0;
         if (withIssue)
@@ -786,10 +786,10 @@ public:
         for (int i : lines) {
             const Item& it = cat.items[size_t(i)];
             const Tenths q = std::min(at(h, i), counted(i, it.change * 10 * uniform(0.3, 1.0)));
-            const double cost = std::round(priceOn(i, day) / it.change * 10000.0) / 10000.0;
-            const double amt = std::round(units(q) * cost);
+            const double cost = roundScale(priceOn(i, day) / it.change, 4);
+            const double amt = roundScale(units(q) * cost, 0);
             od030dt.add(audited({d, vendor, num, ++seq, it.code, it.standard, units(q), cost, amt,
-                                 it.taxable ? std::round(amt * 0.1) : 0.0, remark(kReturnLineRemarks),
+                                 it.taxable ? roundScale(amt * 0.1, 0) : 0.0, remark(kReturnLineRemarks),
                                  exchange ? QStringLiteral("1") : QStringLiteral("2")},
                                 emp, when));
             move(h, i, -q);
@@ -855,9 +855,9 @@ public:
         for (int i = 0; i < I; ++i) {
             const Item& it = cat.items[size_t(i)];
             const Tenths q = counted(i, homeTarget[size_t(i)] * uniform(0.6, 1.0));
-            const double cost = std::round(it.price / it.change * 100000.0) / 100000.0;
+            const double cost = roundScale(it.price / it.change, 5);
             oz020ms.add(audited({d, cat.warehouses[size_t(it.home)].code, it.code, QStringLiteral("1"), units(q), cost,
-                                 std::round(units(q) * cost)},
+                                 roundScale(units(q) * cost, 0)},
                                 employeeOf(cat.warehouses[size_t(it.home)].role), when));
             move(it.home, i, q);
         }

@@ -36,8 +36,7 @@ void addVendors(Database& db, const Audit& audit, int total)
     Rows rows(db, audit, QStringLiteral("VA050MS"),
               {QStringLiteral("C_CODE"), QStringLiteral("C_NAME"), QStringLiteral("C_NUM"), QStringLiteral("BOSS_NAME"),
                QStringLiteral("USE_YN"), QStringLiteral("REP_PHONE"), QStringLiteral("FAX_NO"),
-               QStringLiteral("LOCAL_INIT")},
-              false);
+               QStringLiteral("LOCAL_INIT")});
     const int stems = int(std::size(kVendorStems));
     const int trades = int(std::size(kVendorTrades));
     for (int k = existing + 1; k <= total; ++k) {

@@ -4,6 +4,8 @@
 #include "database/DbError.h"
 #include "database/Query.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -79,22 +81,22 @@ QVariant Table::stored(const QString& name, const QVariant& value) const
     const Column* c = column(name);
     if (!c || c->kind == ColumnKind::Text || value.isNull())
         return value;
+    bool ok = false;
+    double number = 0;
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
         if (text.isEmpty())
             return QVariant();
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok)
-            return value; // the database refuses it with its own words
-        return c->kind == ColumnKind::Integer ? QVariant(qint64(std::llround(number)))
-                                              : QVariant(roundScale(number, c->scale));
+        number = text.toDouble(&ok); // plain decimals only: no group or decimal commas
+    } else {
+        number = value.toDouble(&ok);
     }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        return value;
-    return c->kind == ColumnKind::Integer ? QVariant(qint64(std::llround(number))) : QVariant(roundScale(number, c->scale));
+    if (!ok || !std::isfinite(number))
+        throw DbError(QStringLiteral("숫자가 아닌 값은 저장할 수 없습니다: %1.%2 = '%3'")
+                          .arg(m_name, c->name, value.toString()));
+    if (c->kind == ColumnKind::Integer)
+        return QVariant(qint64(roundScale(number, 0)));
+    return QVariant(roundScale(number, c->scale));
 }
 
 QStringList Table::ordered(const QStringList& names) const
@@ -155,6 +157,47 @@ QVariantHash storedValues(const Table& t, const QVariantHash& values, const QStr
 }
 
 } // namespace
+
+std::optional<DuplicateKey> duplicateKeyOf(const Database& db, const Table& t, const DbError& e)
+{
+    if (db.dialect().failureOf(e) != Failure::UniqueViolation)
+        return std::nullopt;
+    DuplicateKey out{t.name(), {}};
+    const QString& text = e.driverText();
+    auto add = [&](QString name) {
+        name = name.trimmed();
+        if (name.size() > 1 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+            name = name.mid(1, name.size() - 2);
+        const Column* c = t.column(name);
+        out.columns << (c ? c->name : name.toUpper());
+    };
+    if (db.dialect().isSQLite()) {
+        static const QRegularExpression failed(
+            QStringLiteral("UNIQUE constraint failed: (\\w+)\\.\\w+((?:, \\w+\\.\\w+)*)"));
+        const QRegularExpressionMatch m = failed.match(text);
+        if (!m.hasMatch())
+            return out;
+        if (m.captured(1).compare(t.name(), Qt::CaseInsensitive) != 0)
+            out.table = m.captured(1).toUpper(); // refused in another table the statement wrote
+        static const QRegularExpression column(QStringLiteral("\\w+\\.(\\w+)"));
+        const QString list = m.captured(0).mid(m.capturedStart(1) - m.capturedStart(0));
+        for (auto it = column.globalMatch(list); it.hasNext();)
+            add(it.next().captured(1));
+        return out;
+    }
+    static const QRegularExpression detail(QStringLiteral("Key \\(([^)]*)\\)="));
+    const QRegularExpressionMatch m = detail.match(text);
+    if (m.hasMatch()) {
+        for (const QString& name : m.captured(1).split(QLatin1Char(',')))
+            add(name);
+        return out;
+    }
+    static const QRegularExpression constraint(QStringLiteral("unique constraint \"([^\"]+)\""));
+    const QString name = constraint.match(text).captured(1).toLower();
+    if (name == t.name().toLower() + QStringLiteral("_pkey") || name == QStringLiteral("pk_") + t.name().toLower())
+        out.columns = t.keyColumns();
+    return out;
+}
 
 void insertRow(Database& db, const Table& t, const QVariantHash& values)
 {

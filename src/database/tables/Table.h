@@ -16,10 +16,12 @@
 #include <QVariantHash>
 
 #include <initializer_list>
+#include <optional>
 
 namespace db {
 
 class Database;
+class DbError;
 
 enum class ColumnKind {
     Text,    // VARCHAR(size)
@@ -59,9 +61,11 @@ public:
     bool hasAudit() const { return m_audit; }
 
     // The value as the column stores it: numbers rounded to the column's
-    // scale (half away from zero), empty texts of number columns NULL. A
-    // value that is no number for a number column is left to the database
-    // to refuse.
+    // scale (half away from zero; integers to whole numbers), texts of
+    // number columns read as plain decimals ("-12.5", " 3 "), empty ones
+    // NULL. A value that is no finite number for a number column ("1,5",
+    // "12개", NaN) throws DbError naming the column: SQLite would keep it
+    // as text.
     QVariant stored(const QString& column, const QVariant& value) const;
 
     // INSERT of the given columns in the table's order.
@@ -86,15 +90,24 @@ const Table& table(const QString& name);
 QList<const Table*> allTables();
 
 // A unique or primary key refused the row: which table and, when the
-// driver says so, which columns.
+// driver says so, which columns (as the descriptor spells them, in the
+// key's order).
 struct DuplicateKey {
     QString table;
     QStringList columns;
 };
 
+// The key that refused a write to `t`, when `e` is a unique-key violation
+// (Failure::UniqueViolation); nothing for any other error. SQLite names
+// the table and columns ("UNIQUE constraint failed: T.A, T.B"); PostgreSQL
+// names the columns in its detail ("Key (a, b)=(...) already exists"), and
+// without it a primary key constraint stands for the table's key columns.
+std::optional<DuplicateKey> duplicateKeyOf(const Database& db, const Table& t, const DbError& e);
+
 // Inserts one row: the values by column name (names the table lacks are
 // ignored, columns not given take their defaults), each as the column
-// stores it. Throws DbError.
+// stores it. Throws DbError, before anything is written when a value is
+// refused by stored().
 void insertRow(Database& db, const Table& t, const QVariantHash& values);
 // Updates the row whose key columns hold `key`: the columns in `values`
 // (key columns too) are set. Answers the number of rows changed.
