@@ -157,6 +157,10 @@ struct WalkOutcome {
 // caller holds the ledger exclusively and nothing is created.
 WalkOutcome walkChains(Database& db, const QString& lastMonth, std::vector<ChainChange>& changes, bool lock);
 
+// Locks (creating where missing) and reads the ledger rows, in the order of
+// `keys`. A row created here comes back empty (nullopt) and must be written.
+std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::vector<LedgerKey>& keys);
+
 // The stored rows among `keys` (no lock).
 std::map<LedgerKey, LedgerRow> readLedgerRows(Database& db, const std::vector<LedgerKey>& keys);
 
