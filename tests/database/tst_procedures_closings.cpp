@@ -10,6 +10,7 @@ namespace {
 
 const QString A = "A0000001";
 const QString B = "B0000002";
+const QString C = "C0000003";
 
 QString closeDay(db::Database& d, const QString& day)
 {
@@ -43,6 +44,46 @@ QString monthCost(db::Database& d, const QString& yymm, const QString& item)
     return num(q.number("QTY")) + " " + num(q.number("COST")) + " " + num(q.number("AMT"));
 }
 
+// Every row of a closed day, in item order.
+QStringList dayRows(db::Database& d, const QString& day)
+{
+    db::Query q(d, "SELECT ITEM_CODE, STOCK_QTY, STOCK_COST, STOCK_AMT FROM OZ050MS WHERE STOCK_DATE = :D ORDER BY ITEM_CODE");
+    q.bind("D", day).exec();
+    QStringList rows;
+    while (q.next())
+        rows << q.text("ITEM_CODE") + " " + num(q.number("STOCK_QTY")) + " " + num(q.number("STOCK_COST")) + " "
+                + num(q.number("STOCK_AMT"));
+    return rows;
+}
+
+// A day closed as the engine closes it, then closed once more working back
+// from the month's end (its closing cancelled and the month's sound closed
+// day forgotten, so that nothing can be carried on).
+struct TwoWays {
+    QString carriedFrom; // the sound closed day the first closing could carry on from
+    QStringList engine, workedBack;
+};
+
+TwoWays closeTwoWays(db::Database& d, const QString& day)
+{
+    const QString yymm = QString(day).remove('-').left(6);
+    TwoWays r;
+    const QString closed = db::scalar(d, "SELECT MAX(CLOS_DATE) FROM OZ060MS WHERE CLOS_CHK = 'Y' AND CLOS_DATE < :D "
+                                         "AND CLOS_DATE >= :F", {{"D", day}, {"F", day.left(8) + "01"}}).toString();
+    const QVariant sound = db::scalar(d, "SELECT LAST_NO FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' AND ADMIN_YYMM = :M",
+                                      {{"M", yymm}});
+    if (!closed.isEmpty() && !sound.isNull() && closed.mid(8).toInt() == sound.toInt())
+        r.carriedFrom = closed;
+    if (closeDay(d, day) != "Y")
+        return r;
+    r.engine = dayRows(d, day);
+    exec(d, "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = :D", {{"D", day}});
+    exec(d, "DELETE FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' AND ADMIN_YYMM = :M", {{"M", yymm}});
+    if (closeDay(d, day) == "Y")
+        r.workedBack = dayRows(d, day);
+    return r;
+}
+
 QString flag(db::Database& d, const QString& sql, const QString& key)
 {
     return db::scalar(d, sql, {{"K", key}}).toString();
@@ -68,6 +109,7 @@ private slots:
     void dayCostStartsFromCarriedValue();
     void monthWithOpenPredecessorIsRefused();
     void staleClosedDayIsListedUntilClosedAgain();
+    void carriedDayStockEqualsWorkingBack();
 };
 
 // Opening 10 at 100, a receipt of 10 for 2,000, an issue of 5: the day
@@ -423,6 +465,91 @@ void TestProcedureClosings::staleClosedDayIsListedUntilClosedAgain()
     }
     QVERIFY(db::procedures::staleClosedDays(d).isEmpty());
     QCOMPARE(dayCost(d, "2024-03-06", A), "14 100 1400");
+    QCOMPARE(differences(d), QStringList());
+}
+
+// The day closing carries the stock on from the month's latest closed day
+// when that day still holds the stock at its end, and works back from the
+// month's end otherwise: both give the same rows, whether the days close in
+// order or not, and a posting dated on or before a closed day (in its month
+// or an earlier one) stops the carrying until that day is closed anew.
+void TestProcedureClosings::carriedDayStockEqualsWorkingBack()
+{
+    TestDatabase t;
+    db::Database& d = t.db();
+    receipt(d, "IN0", "310", "2024-02-10", {{A, 10, 1000}});
+    opening(d, "2024-03-01", "320", B, 5, 250);
+    receipt(d, "IN1", "320", "2024-03-02", {{A, 4, 600}, {C, 3, 30}});
+    issue(d, "DE1", "310", "2024-03-03", "4", {{A, 2}}, QString());
+    transfer(d, "MO1", "320", "310", "2024-03-03", "1", {{B, 2}});
+    receipt(d, "IN2", "310", "2024-03-05", {{C, 2, 40}});
+    issue(d, "DE2", "310", "2024-03-05", "4", {{C, 1}}, QString());
+    counted(d, "2024-03-06", "310", C, 0, 1);
+    issue(d, "DE3", "320", "2024-03-08", "4", {{A, 3}}, QString());
+    receipt(d, "IN3", "320", "2024-03-10", {{B, 1, 20}});
+    QCOMPARE(call(d, "PR_O_DATE_STOCK_SIL_BATCH", {{"I_SILS_DATE", "2024-03-01"}, {"I_FLAG", "INS"}}), QString("Y"));
+    for (const char* no : {"IN0", "IN1", "IN2", "IN3"})
+        QCOMPARE(put(d, no), QString("Y"));
+    for (const char* no : {"DE1", "DE2", "DE3"})
+        QCOMPARE(deli(d, no), QString("Y"));
+    QCOMPARE(move(d, "MO1"), QString("Y"));
+    QCOMPARE(sil(d, "2024-03-06", "310"), QString("Y"));
+
+    struct Step {
+        QString day, carriedFrom;
+    };
+    const auto closeAll = [&](const QList<Step>& steps) {
+        for (const Step& s : steps) {
+            const TwoWays r = closeTwoWays(d, s.day);
+            QVERIFY2(!r.engine.isEmpty(), qPrintable(s.day));
+            QCOMPARE(r.carriedFrom, s.carriedFrom);
+            QCOMPARE(r.engine, r.workedBack);
+        }
+    };
+    // In order, then out of order: the 10th carries on from the 6th; the
+    // 8th cannot (the latest day closed is the 10th), the 9th can; the 11th
+    // cannot (the 9th is not the latest day closed).
+    closeAll({{"2024-03-01", ""}, {"2024-03-02", "2024-03-01"}, {"2024-03-03", "2024-03-02"},
+              {"2024-03-04", "2024-03-03"}, {"2024-03-05", "2024-03-04"}, {"2024-03-06", "2024-03-05"},
+              {"2024-03-10", "2024-03-06"}, {"2024-03-08", ""}, {"2024-03-09", "2024-03-08"}, {"2024-03-11", ""}});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(dayCost(d, "2024-03-03", B), "5 250 1250");
+    QCOMPARE(dayCost(d, "2024-03-06", C), "3 14 42");
+    QCOMPARE(dayCost(d, "2024-03-11", A), "9 114.28571 1029");
+
+    // A receipt dated the 7th, posted now: the 8th to the 11th are stale,
+    // and the 12th works back from the month's end.
+    receipt(d, "IN4", "310", "2024-03-07", {{A, 3, 900}});
+    QCOMPARE(put(d, "IN4"), QString("Y"));
+    QCOMPARE(differences(d).size(), 4);
+    closeAll({{"2024-03-12", ""}});
+    QCOMPARE(dayCost(d, "2024-03-12", A), "12 114.28571 1371");
+    // A posting dated after the sound day leaves it sound; one dated in the
+    // month before does not.
+    issue(d, "DE4", "310", "2024-03-13", "4", {{A, 1}}, QString());
+    QCOMPARE(deli(d, "DE4"), QString("Y"));
+    closeAll({{"2024-03-13", "2024-03-12"}});
+    receipt(d, "IN5", "320", "2024-02-20", {{C, 1, 10}});
+    QCOMPARE(put(d, "IN5"), QString("Y"));
+    closeAll({{"2024-03-14", ""}, {"2024-03-15", "2024-03-14"}});
+    QCOMPARE(dayCost(d, "2024-03-15", A), "11 114.28571 1257");
+    QCOMPARE(dayCost(d, "2024-03-15", C), "4 14 56");
+
+    // Closed anew in order, the stale days are sound again (every day before
+    // the 14th went stale with the receipt of February).
+    QCOMPARE(differences(d).size(), 12);
+    QList<Step> again;
+    QString previous;
+    for (int day = 1; day <= 13; ++day) {
+        if (day == 7)
+            continue;
+        const QString date = QString("2024-03-%1").arg(day, 2, 10, QChar('0'));
+        exec(d, "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = :D", {{"D", date}});
+        again.append({date, previous});
+        previous = date;
+    }
+    closeAll(again);
     QCOMPARE(differences(d), QStringList());
 }
 

@@ -17,6 +17,19 @@
 
 namespace db::procedures {
 
+namespace detail {
+
+void forgetSoundDaysFrom(Database& db, const QString& day)
+{
+    Query(db, QStringLiteral("DELETE FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' "
+                             "AND (ADMIN_YYMM > :YYMM OR (ADMIN_YYMM = :YYMM AND LAST_NO >= :DD))"))
+        .bind(QStringLiteral("YYMM"), monthOfDay(day))
+        .bind(QStringLiteral("DD"), day.mid(8, 2).toInt())
+        .exec();
+}
+
+} // namespace detail
+
 using namespace detail;
 
 namespace {
@@ -191,6 +204,8 @@ QString repairMonth(Database& db, const QString& yymm, const QString& last)
         if (!closed.isEmpty())
             return closed;
     }
+    if (!outcome.writes.empty())
+        forgetSoundDaysFrom(db, monthLabel(yymm) + QStringLiteral("-01"));
     writeLedgerRows(db, outcome.writes);
     return QStringLiteral("Y");
 }
@@ -285,6 +300,72 @@ QHash<QString, double> latestInflowPrices(Database& db, const QString& day, cons
     return out;
 }
 
+// Stock of every item at the end of `day`, over all warehouses: the month's
+// stock less what was posted after the day. Reads the whole month.
+QHash<QString, double> stockAtEndOfDay(Database& db, const QString& day)
+{
+    QHash<QString, double> endQty;
+    Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(Q) AS QTY FROM ("
+                               "SELECT ITEM_CODE, STOC_QTY AS Q FROM OZ010MS WHERE STOC_YYMM = :YYMM "
+                               "UNION ALL "
+                               "SELECT ITEM_CODE, -(%1) AS Q FROM OZ090MS WHERE STOC_YYMM = :YYMM AND POST_DATE > :DAY"
+                               ") X GROUP BY ITEM_CODE")
+                    .arg(stockEffectSql()));
+    q.bind(QStringLiteral("YYMM"), monthOfDay(day)).bind(QStringLiteral("DAY"), day).exec();
+    while (q.next())
+        endQty[q.text(QStringLiteral("ITEM_CODE"))] = qtyRound(q.number(QStringLiteral("QTY")));
+    return endQty;
+}
+
+// The latest closed day before `day` in its month, when its stored stock
+// is known to follow the ledger (forgetSoundDaysFrom); else empty.
+QString soundDayBefore(Database& db, const QString& day)
+{
+    const QString yymm = monthOfDay(day);
+    Query q(db, QStringLiteral("SELECT (SELECT MAX(CLOS_DATE) FROM OZ060MS WHERE CLOS_CHK = 'Y' "
+                               "AND CLOS_DATE >= :FIRST AND CLOS_DATE < :DAY) AS CLOSED, "
+                               "(SELECT LAST_NO FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' AND ADMIN_YYMM = :YYMM) AS SOUND"));
+    q.bind(QStringLiteral("FIRST"), monthLabel(yymm) + QStringLiteral("-01"))
+        .bind(QStringLiteral("DAY"), day)
+        .bind(QStringLiteral("YYMM"), yymm)
+        .exec();
+    if (!q.next() || q.isNull(QStringLiteral("CLOSED")) || q.isNull(QStringLiteral("SOUND")))
+        return {};
+    const QString closed = q.text(QStringLiteral("CLOSED"));
+    return parseDay(closed).isValid() && closed.mid(8, 2).toInt() == q.number(QStringLiteral("SOUND")) ? closed : QString();
+}
+
+// Stock of every item at the end of `day`, carried on from the sound closed
+// day `from` of the same month: its stored stock, what was posted between
+// the two days, and the day's own net change. Reads a few days' worth.
+QHash<QString, double> stockCarriedOn(Database& db, const QString& from, const QString& day,
+                                      const QHash<QString, double>& dayNet)
+{
+    QHash<QString, double> endQty;
+    {
+        BulkStatement q(db, QStringLiteral("SELECT ITEM_CODE, STOCK_QTY FROM OZ050MS WHERE STOCK_DATE = :DAY"));
+        q.exec({from});
+        while (q.next())
+            endQty[q.text(0)] = qtyRound(q.number(1));
+    }
+    {
+        Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(%1) AS QTY FROM OZ090MS WHERE STOC_YYMM = :YYMM "
+                                   "AND POST_DATE > :FROM AND POST_DATE < :DAY GROUP BY ITEM_CODE")
+                        .arg(stockEffectSql()));
+        q.bind(QStringLiteral("YYMM"), monthOfDay(day))
+            .bind(QStringLiteral("FROM"), from)
+            .bind(QStringLiteral("DAY"), day)
+            .exec();
+        while (q.next()) {
+            const QString item = q.text(QStringLiteral("ITEM_CODE"));
+            endQty[item] = qtyRound(endQty.value(item) + q.number(QStringLiteral("QTY")));
+        }
+    }
+    for (auto it = dayNet.cbegin(); it != dayNet.cend(); ++it)
+        endQty[it.key()] = qtyRound(endQty.value(it.key()) + it.value());
+    return endQty;
+}
+
 QString closeDayBody(Database& db, const QString& day)
 {
     // The day's flag row, taken first: two closings of one day never overlap.
@@ -299,20 +380,6 @@ QString closeDayBody(Database& db, const QString& day)
     planEachRun(db);
     holdLedgerThrough(db, yymm);
 
-    // Stock of every item at the end of the day, over all warehouses: the
-    // month's stock less what was posted after the day.
-    QHash<QString, double> endQty;
-    {
-        Query q(db, QStringLiteral("SELECT ITEM_CODE, SUM(Q) AS QTY FROM ("
-                                   "SELECT ITEM_CODE, STOC_QTY AS Q FROM OZ010MS WHERE STOC_YYMM = :YYMM "
-                                   "UNION ALL "
-                                   "SELECT ITEM_CODE, -(%1) AS Q FROM OZ090MS WHERE STOC_YYMM = :YYMM AND POST_DATE > :DAY"
-                                   ") X GROUP BY ITEM_CODE")
-                        .arg(stockEffectSql()));
-        q.bind(QStringLiteral("YYMM"), yymm).bind(QStringLiteral("DAY"), day).exec();
-        while (q.next())
-            endQty[q.text(QStringLiteral("ITEM_CODE"))] = qtyRound(q.number(QStringLiteral("QTY")));
-    }
     // The day's movements: the net change of stock, and the receipts and
     // opening stock that come with an amount.
     QHash<QString, double> dayNet;
@@ -333,6 +400,10 @@ QString closeDayBody(Database& db, const QString& day)
             }
         }
     }
+    // Stock of every item at the end of the day, over all warehouses.
+    const QString carryFrom = soundDayBefore(db, day);
+    const QHash<QString, double> endQty =
+        carryFrom.isEmpty() ? stockAtEndOfDay(db, day) : stockCarriedOn(db, carryFrom, day, dayNet);
     QStringList items;
     for (auto it = endQty.cbegin(); it != endQty.cend(); ++it)
         if (it.value() != 0.0)
@@ -437,6 +508,13 @@ QString closeDayBody(Database& db, const QString& day)
                   rows);
     Query(db, QStringLiteral("UPDATE OZ060MS SET CLOS_CHK = 'Y' WHERE CLOS_DATE = :CLOS_DATE"))
         .bind(QStringLiteral("CLOS_DATE"), day)
+        .exec();
+    // The day just closed holds the stock at its end: the next closing of
+    // the month may carry on from it.
+    Query(db, QStringLiteral("INSERT INTO OZ091MS (ADMIN_GUBUN, ADMIN_YYMM, LAST_NO) VALUES ('ZD', :YYMM, :DD) "
+                             "ON CONFLICT (ADMIN_GUBUN, ADMIN_YYMM) DO UPDATE SET LAST_NO = excluded.LAST_NO"))
+        .bind(QStringLiteral("YYMM"), yymm)
+        .bind(QStringLiteral("DD"), day.mid(8, 2).toInt())
         .exec();
     return QStringLiteral("Y");
 }

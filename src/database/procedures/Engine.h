@@ -157,6 +157,10 @@ struct WalkOutcome {
 // caller holds the ledger exclusively and nothing is created.
 WalkOutcome walkChains(Database& db, const QString& lastMonth, std::vector<ChainChange>& changes, bool lock);
 
+// Locks (creating where missing) and reads the ledger rows, in the order of
+// `keys`. A row created here comes back empty (nullopt) and must be written.
+std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::vector<LedgerKey>& keys);
+
 // The stored rows among `keys` (no lock).
 std::map<LedgerKey, LedgerRow> readLedgerRows(Database& db, const std::vector<LedgerKey>& keys);
 
@@ -173,6 +177,16 @@ QString monthClosedText(const QString& yymm);  // "YYYY-MM 해당 월이 구매�
 // change carries into). Empty when the change may go ahead.
 QString closedRefusal(Database& db, const QSet<QString>& days, const QSet<QString>& months,
                       const QString& fromMonth);
+
+// Each month's latest closed day whose stored stock (OZ050MS) is known to
+// equal the ledger at the end of that day, so that the next day's closing
+// may carry the stock on from it instead of working back from the month's
+// end. Kept as a counter row of OZ091MS, kind 'ZD' (LAST_NO: the day of the
+// month). Every change to the ledger's quantities dated on or before such a
+// day, in its month or an earlier one, forgets it: call this with the
+// change's earliest day. A ledger or journal changed outside the engine is
+// made to forget them all (DELETE FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD').
+void forgetSoundDaysFrom(Database& db, const QString& day);
 
 // ---- Statements ---------------------------------------------------------------------
 

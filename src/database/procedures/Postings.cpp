@@ -16,6 +16,7 @@
 #include "database/procedures/DocumentRules.h"
 #include "database/procedures/Engine.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -512,6 +513,10 @@ QString runPosting(Database& db, bool insert, std::vector<DocId> docs, const Rea
             rollTo(db, maxMonth);
             last = maxMonth;
         }
+        // Closed days on or after the earliest day touched no longer hold
+        // the stock at their end for certain.
+        const QString firstDay = *std::min_element(days.cbegin(), days.cend());
+        forgetSoundDaysFrom(db, monthOfDay(firstDay) > fromMonth ? monthLabel(fromMonth) + QStringLiteral("-01") : firstDay);
         std::vector<ChainChange> changes;
         for (auto& [chain, byMonth] : deltas) {
             ChainChange c;
