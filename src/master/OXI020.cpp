@@ -6,12 +6,10 @@
 #include "toolkit/ClientDataSet.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace decl;
 
@@ -92,21 +90,9 @@ TfrmOXI020::TfrmOXI020(QWidget* parent)
 
 void TfrmOXI020::placeTree()
 {
-    m_tree = new QTreeWidget(panDisplay);
-    m_tree->setObjectName(QStringLiteral("trvGubun"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setColumnCount(1);
-    m_tree->setIndentation(16);
-    m_tree->setFixedWidth(220);
+    m_tree = AddListTree(QStringLiteral("trvGubun"), 220, 16);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { RunAction([this] { listNode(); }); });
-    // The tree sits at the left of the list; its three buttons at the left
-    // of the record-count bar.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(2);
-    panDisplay->layout()->removeWidget(ListGrid());
-    body->addWidget(m_tree);
-    body->addWidget(ListGrid(), 1);
-    static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body);
+    // The tree's three buttons sit at the left of the record-count bar.
     connect(AddRecordBarButton(QStringLiteral("btnCollapseAll"), QStringLiteral("전체닫기")), &QPushButton::clicked,
             m_tree, &QTreeWidget::collapseAll);
     connect(AddRecordBarButton(QStringLiteral("btnExpandAll"), QStringLiteral("전체열기")), &QPushButton::clicked,
