@@ -26,3 +26,13 @@ QVariantHash AuditValues(db::Database& db);
 // transaction.
 //   const int num = NextNumber(db, "OA010MS", "PURC_NUM", {{"PURC_DATE", date}, {"STRG_CODE", strg}});
 int NextNumber(db::Database& db, const QString& table, const QString& column, const QVariantHash& keys);
+
+// The start of a statement over a sub-tree of a table that keeps its
+// parent's code in each row: SUB holds the codes of the rows matching
+// `startCondition` and of everything below them. UNION keeps a damaged
+// (cyclic) tree finite. The condition is the program's own text; its values
+// are bound.
+//   SubtreeCte("OX030MS", "DIVIDE_CODE", "PARENT_CODE", "DIVIDE_CODE = :DIVIDE_CODE")
+//       + "SELECT * FROM OX030MS WHERE DIVIDE_CODE IN (SELECT DIVIDE_CODE FROM SUB)"
+QString SubtreeCte(const QString& table, const QString& codeColumn, const QString& parentColumn,
+                   const QString& startCondition);

@@ -1,50 +1,29 @@
 #pragma once
 
-#include "framework/screens/ZOI010.h"
+#include "framework/screens/EntryScreen.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTreeWidget;
-class TClientDataSet;
-class TDataMapper;
-class TRealDBGrid;
 
-// 품목분류코드 등록: the three-level item class tree (major 1 character,
-// middle 3, minor 5; a child's code begins with its parent's).
-class TfrmOXI020 : public TfrmZOI010 {
+// OXI020 품목분류코드 등록: the three-level item class tree (OX030MS; major
+// 1 character, middle 3, minor 5; a child's code begins with its parent's),
+// the tree beside the list. Choosing a node lists the class and everything
+// below it; a search lists by prefix of code and name.
+class TfrmOXI020 : public TEntryScreen {
     Q_OBJECT
 
 public:
     explicit TfrmOXI020(QWidget* parent = nullptr);
 
-    // Search
-    QLineEdit* edtDivide_code;
-    QLineEdit* edtDivide_name;
-
-    // The tree and the list
-    QTreeWidget* trvGubun;
-    QPushButton* btnCollapseAll; // 전체닫기
-    QPushButton* btnExpandAll;   // 전체열기
-    QPushButton* btnRedraw;      // 다시그리기
-    TClientDataSet* cdsOX030MS;
-    TRealDBGrid* RealDBGrid;
-
-    // Input
-    QComboBox* cboGubun;
-    QLineEdit* edtDIVIDE_CODE;
-    QLineEdit* edtDIVIDE_NAME;
-    QLineEdit* edtPARENT_CODE;
-    QLineEdit* edtDIVIDE_NO;
-    QLabel* lblLength;
-
     // Draws the tree from the class view, keeping the selected class.
     void DrawTree();
 
 protected:
+    void OnNewRecord() override;
+    void OnValidate() override;
+    void OnAfterWrite(const QVariantHash& row, bool inserting) override;
+    void OnBeforeDelete() override;
+    void OnSearchValues(QVariantHash& values) override;
     void glSelect() override;
-    void glInsert() override;
     void glEdit() override;
     void glSave() override;
     void glCancel() override;
@@ -52,10 +31,9 @@ protected:
     void glOnExitEvent(QWidget* sender) override;
 
 private:
-    void buildSearch();
-    void buildDisplay();
-    void buildInput();
-    void trvGubunChange();
+    void placeTree();
+    void listNode();
+    int level() const;
     // The hint of the code length for the chosen level.
     void SetLengthHint();
     // Leaving the level combo while editing limits what the code and parent
@@ -64,12 +42,7 @@ private:
     // editing the fields take any class code again.
     void SetLengthRules();
     void ClearLengthRules();
-    // Lists classes, from the first or (after a save) from the current one;
-    // the statement is kept to list again.
-    void ListClasses(const QString& sql, const QVariantHash& params, bool keepCurrent = false);
 
-    TDataMapper* m_map;
-    QString m_listSql;
-    QVariantHash m_listParams;
-    QString m_oldDivideCode;
+    QTreeWidget* m_tree;
+    QString m_node; // the node the list was read for; empty after a search
 };

@@ -15,6 +15,7 @@ class TestScreenSql : public QObject {
 private slots:
     void prefixMatchAndNumbers();
     void auditValues();
+    void subtreeTakesEverythingBelow();
     void refusesNonIdentifiers();
 };
 
@@ -54,6 +55,32 @@ void TestScreenSql::auditValues()
     QCOMPARE(a.value("U_EMP_NO").toString(), QString("P0001"));
     QCOMPARE(a.value("U_IP").toString(), QString("10.0.0.7"));
     QCOMPARE(a.value("U_DATE").toString().left(10), t.db().serverToday());
+}
+
+void TestScreenSql::subtreeTakesEverythingBelow()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().exec("CREATE TABLE T3 (C VARCHAR(5) NOT NULL PRIMARY KEY, P VARCHAR(5))");
+    // A and B are trees; X and Y point at each other.
+    for (const auto& [c, p] : {std::pair{"A", ""}, {"A1", "A"}, {"A11", "A1"}, {"A12", "A1"}, {"A2", "A"}, {"B", ""},
+                               {"B1", "B"}, {"X", "Y"}, {"Y", "X"}})
+        db::Query(t.db(), "INSERT INTO T3 (C, P) VALUES (:C, :P)").bind("C", c).bind("P", p).exec();
+    auto below = [&](const QString& start, const QVariantHash& params) {
+        QStringList codes;
+        db::Query q(t.db(), SubtreeCte("T3", "C", "P", start) + "SELECT C FROM SUB ORDER BY C");
+        q.bindAll(params).exec();
+        while (q.next())
+            codes << q.value(0).toString();
+        return codes;
+    };
+    QCOMPARE(below("C = :C", {{"C", "A"}}), (QStringList{"A", "A1", "A11", "A12", "A2"}));
+    QCOMPARE(below("C = :C", {{"C", "A1"}}), (QStringList{"A1", "A11", "A12"}));
+    QCOMPARE(below("C = :C", {{"C", "A12"}}), QStringList{"A12"});
+    QCOMPARE(below("C = :C", {{"C", "Q"}}), QStringList());
+    QCOMPARE(below("C IN (:C1, :C2)", {{"C1", "A2"}, {"C2", "B"}}), (QStringList{"A2", "B", "B1"}));
+    QCOMPARE(below("C = :C", {{"C", "X"}}), (QStringList{"X", "Y"}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, SubtreeCte("T3 C", "C", "P", "C = :C"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, SubtreeCte("T3", "C", "P) --", "C = :C"));
 }
 
 void TestScreenSql::refusesNonIdentifiers()

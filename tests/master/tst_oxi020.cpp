@@ -19,6 +19,11 @@ using namespace testsupport;
 
 namespace {
 
+QTreeWidget* tree(const QWidget& w)
+{
+    return child<QTreeWidget>(w, "trvGubun");
+}
+
 QStringList listedCodes(TClientDataSet* cds)
 {
     QStringList codes;
@@ -84,48 +89,48 @@ void TestOXI020::treeListsNodeWithDescendants()
 {
     TfrmOXI020& w = *m_w;
     QCOMPARE(w.RecordCount, 0);
-    QCOMPARE(w.trvGubun->topLevelItemCount(), scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt());
-    QCOMPARE(w.trvGubun->topLevelItem(0)->text(0), QString("1 : 소모품"));
-    QTreeWidgetItem* middle = treeNode(w.trvGubun, "101");
+    QCOMPARE(tree(w)->topLevelItemCount(), scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt());
+    QCOMPARE(tree(w)->topLevelItem(0)->text(0), QString("1 : 소모품"));
+    QTreeWidgetItem* middle = treeNode(tree(w), "101");
     QVERIFY(middle);
     QCOMPARE(middle->parent()->data(0, Qt::UserRole).toString(), QString("1"));
     QCOMPARE(middle->childCount(), 2);
     QCOMPARE(middle->child(0)->text(0), QString("10101 : 어메니티"));
 
-    w.btnCollapseAll->click();
+    child<QPushButton>(w, "btnCollapseAll")->click();
     QVERIFY(!middle->parent()->isExpanded());
-    w.btnExpandAll->click();
+    child<QPushButton>(w, "btnExpandAll")->click();
     QVERIFY(middle->isExpanded() && middle->parent()->isExpanded());
 
     // A middle class lists itself and its minor classes; a major everything below.
-    w.trvGubun->setCurrentItem(middle);
-    QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "10101", "10102"}));
+    tree(w)->setCurrentItem(middle);
+    QCOMPARE(listedCodes(w.List()), (QStringList{"101", "10101", "10102"}));
     QCOMPARE(w.RecordCount, 3);
     QVERIFY(w.bbtEdit->isEnabled());
-    QCOMPARE(w.cboGubun->currentText(), QString("중분류")); // the level of the current row
-    w.trvGubun->setCurrentItem(middle->parent());
+    QCOMPARE(child<QComboBox>(w, "cboGubun")->currentText(), QString("중분류")); // the level of the current row
+    tree(w)->setCurrentItem(middle->parent());
     QCOMPARE(w.RecordCount, scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_CODE LIKE '1%'").toInt());
-    QCOMPARE(w.cboGubun->currentText(), QString("대분류"));
+    QCOMPARE(child<QComboBox>(w, "cboGubun")->currentText(), QString("대분류"));
 
     // The search lists by prefix of code and name.
-    w.edtDivide_name->setText("객실");
+    edit(w, "edtDivide_name")->setText("객실");
     QTest::keyClick(&w, Qt::Key_F3);
-    QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "201", "20102"}));
+    QCOMPARE(listedCodes(w.List()), (QStringList{"101", "201", "20102"}));
 }
 
 void TestOXI020::newClassUnderNodeTakesItsCodeAsSortOrder()
 {
     TfrmOXI020& w = *m_w;
-    w.trvGubun->setCurrentItem(treeNode(w.trvGubun, "101"));
+    tree(w)->setCurrentItem(treeNode(tree(w), "101"));
     QTest::keyClick(&w, Qt::Key_F4);
-    QCOMPARE(QApplication::focusWidget(), w.cboGubun);
-    QCOMPARE(w.edtPARENT_CODE->text(), QString("101"));
-    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("101"));
-    QCOMPARE(w.cboGubun->currentIndex(), -1);
-    w.cboGubun->setCurrentIndex(2);
-    QCOMPARE(w.lblLength->text(), QString("길이 : XXXXX (5)"));
-    w.edtDIVIDE_CODE->setText("10199");
-    w.edtDIVIDE_NAME->setText("객실 기념품");
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w, "cboGubun"));
+    QCOMPARE(edit(w, "edtPARENT_CODE")->text(), QString("101"));
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->text(), QString("101"));
+    QCOMPARE(child<QComboBox>(w, "cboGubun")->currentIndex(), -1);
+    child<QComboBox>(w, "cboGubun")->setCurrentIndex(2);
+    QCOMPARE(child<QLabel>(w, "lblLength")->text(), QString("길이 : XXXXX (5)"));
+    edit(w, "edtDIVIDE_CODE")->setText("10199");
+    edit(w, "edtDIVIDE_NAME")->setText("객실 기념품");
     // F2 straight from the code field: the sort order still takes the code.
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
@@ -138,22 +143,22 @@ void TestOXI020::newClassUnderNodeTakesItsCodeAsSortOrder()
     QCOMPARE(q.text("DIVIDE_NAME"), QString("객실 기념품"));
     QCOMPARE(q.text("U_EMP_NO"), QString("P1001"));
     // Listed under the node it was made in, current, and in the redrawn tree.
-    QCOMPARE(listedCodes(w.cdsOX030MS), (QStringList{"101", "10101", "10102", "10199"}));
-    QCOMPARE(w.cdsOX030MS->AsString("DIVIDE_CODE"), QString("10199"));
-    QTreeWidgetItem* added = treeNode(w.trvGubun, "10199");
+    QCOMPARE(listedCodes(w.List()), (QStringList{"101", "10101", "10102", "10199"}));
+    QCOMPARE(w.List()->AsString("DIVIDE_CODE"), QString("10199"));
+    QTreeWidgetItem* added = treeNode(tree(w), "10199");
     QVERIFY(added);
     QCOMPARE(added->text(0), QString("10199 : 객실 기념품"));
     QCOMPARE(added->parent()->data(0, Qt::UserRole).toString(), QString("101"));
 
     // Leaving the code field copies the code into an empty sort order.
     QTest::keyClick(&w, Qt::Key_F4);
-    w.cboGubun->setCurrentIndex(2);
-    w.edtDIVIDE_CODE->setFocus();
-    w.edtDIVIDE_CODE->setText("10198");
-    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
-    QCOMPARE(w.edtDIVIDE_NO->text(), QString("10198"));
+    child<QComboBox>(w, "cboGubun")->setCurrentIndex(2);
+    edit(w, "edtDIVIDE_CODE")->setFocus();
+    edit(w, "edtDIVIDE_CODE")->setText("10198");
+    QTest::keyClick(edit(w, "edtDIVIDE_CODE"), Qt::Key_Return);
+    QCOMPARE(edit(w, "edtDIVIDE_NO")->text(), QString("10198"));
     QTest::keyClick(&w, Qt::Key_F8);
-    QVERIFY(!listedCodes(w.cdsOX030MS).contains("10198"));
+    QVERIFY(!listedCodes(w.List()).contains("10198"));
     db::dbsDB().exec("DELETE FROM OX030MS WHERE DIVIDE_CODE = '10199'");
 }
 
@@ -193,10 +198,10 @@ void TestOXI020::saveRefusals()
     TfrmOXI020& w = *m_w;
     const int classes = scalar("SELECT COUNT(*) FROM OX030MS").toInt();
     QTest::keyClick(&w, Qt::Key_F4);
-    w.cboGubun->setCurrentIndex(level);
-    w.edtDIVIDE_CODE->setText(code);
-    w.edtDIVIDE_NAME->setText(name);
-    w.edtPARENT_CODE->setText(parent);
+    child<QComboBox>(w, "cboGubun")->setCurrentIndex(level);
+    edit(w, "edtDIVIDE_CODE")->setText(code);
+    edit(w, "edtDIVIDE_NAME")->setText(name);
+    edit(w, "edtPARENT_CODE")->setText(parent);
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList{message});
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -207,22 +212,22 @@ void TestOXI020::saveRefusals()
 void TestOXI020::editRenamesInListAndTree()
 {
     TfrmOXI020& w = *m_w;
-    w.edtDivide_code->setText("10102");
+    edit(w, "edtDivide_code")->setText("10102");
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(w.RecordCount, 1);
     QTest::keyClick(&w, Qt::Key_F5);
-    QVERIFY(w.edtDIVIDE_CODE->isReadOnly());
-    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_NAME);
-    w.edtDIVIDE_NAME->setText("위생/청소 용품");
-    w.edtDIVIDE_NO->setText("10100");
+    QVERIFY(edit(w, "edtDIVIDE_CODE")->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtDIVIDE_NAME"));
+    edit(w, "edtDIVIDE_NAME")->setText("위생/청소 용품");
+    edit(w, "edtDIVIDE_NO")->setText("10100");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
     QCOMPARE(scalar("SELECT DIVIDE_NAME FROM OX030MS WHERE DIVIDE_CODE = '10102'").toString(), QString("위생/청소 용품"));
-    QCOMPARE(w.RealDBGrid->cellText(0, 2), QString("위생/청소 용품"));
+    QCOMPARE(w.ListGrid()->cellText(0, 2), QString("위생/청소 용품"));
     // The sort order moves the class before its sibling in the tree.
-    QTreeWidgetItem* middle = treeNode(w.trvGubun, "101");
+    QTreeWidgetItem* middle = treeNode(tree(w), "101");
     QCOMPARE(middle->child(0)->text(0), QString("10102 : 위생/청소 용품"));
-    QVERIFY(!w.edtDIVIDE_CODE->isReadOnly());
+    QVERIFY(!edit(w, "edtDIVIDE_CODE")->isReadOnly());
     db::dbsDB().exec("UPDATE OX030MS SET DIVIDE_NO = '10102' WHERE DIVIDE_CODE = '10102'");
 }
 
@@ -245,9 +250,9 @@ void TestOXI020::deletes()
     db::dbsDB().exec("INSERT INTO OX030MS (DIVIDE_CODE, DIVIDE_NAME, PARENT_CODE, DIVIDE_LEVEL, DIVIDE_NO)"
                      " VALUES ('10396', '빈 유형', '103', 3, '10396')");
     w.DrawTree();
-    w.edtDivide_code->setText(code);
+    edit(w, "edtDivide_code")->setText(code);
     QTest::keyClick(&w, Qt::Key_F3);
-    QCOMPARE(w.cdsOX030MS->AsString("DIVIDE_CODE"), code);
+    QCOMPARE(w.List()->AsString("DIVIDE_CODE"), code);
     const int listed = w.RecordCount;
     QTest::keyClick(&w, Qt::Key_F9);
     const bool gone = scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_CODE = :C", {{"C", code}}).toInt() == 0;
@@ -256,7 +261,7 @@ void TestOXI020::deletes()
         QVERIFY(gone);
         QCOMPARE(w.RecordCount, listed - 1);
         QCOMPARE(w.StatusMsg(), QString("삭제가 완료 되었습니다"));
-        QVERIFY(!treeNode(w.trvGubun, code));
+        QVERIFY(!treeNode(tree(w), code));
     } else {
         QCOMPARE(m_messages->infos, QStringList{refusal});
         QVERIFY(m_messages->questions.isEmpty());
@@ -269,9 +274,9 @@ void TestOXI020::deletes()
 void TestOXI020::dockedScreenPicture()
 {
     TfrmOXI020& w = *m_w;
-    w.trvGubun->setCurrentItem(treeNode(w.trvGubun, "L"));
+    tree(w)->setCurrentItem(treeNode(tree(w), "L"));
     QVERIFY(w.RecordCount > 10);
-    w.cdsOX030MS->SetRecNo(3); // the major class's grey row shows unselected
+    w.List()->SetRecNo(3); // the major class's grey row shows unselected
     QVERIFY(savePicture(w, "oxi020.png"));
 }
 
@@ -303,29 +308,29 @@ void TestOXI020::levelLimitsCodeAndParent()
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     TfrmOXI020& w = *m_w;
-    w.trvGubun->setCurrentItem(treeNode(w.trvGubun, "101"));
+    tree(w)->setCurrentItem(treeNode(tree(w), "101"));
     QTest::keyClick(&w, Qt::Key_F4);
-    QCOMPARE(QApplication::focusWidget(), w.cboGubun);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w, "cboGubun"));
     for (int i = 0; i < downs; ++i)
-        QTest::keyClick(w.cboGubun, Qt::Key_Down);
-    QTest::keyClick(w.cboGubun, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_CODE);
-    QCOMPARE(w.edtDIVIDE_CODE->maxLength(), codeLength);
-    QCOMPARE(w.edtDIVIDE_CODE->text(), code);
-    QCOMPARE(w.edtPARENT_CODE->maxLength(), parentLength);
-    QCOMPARE(w.edtPARENT_CODE->text(), parent);
+        QTest::keyClick(child<QComboBox>(w, "cboGubun"), Qt::Key_Down);
+    QTest::keyClick(child<QComboBox>(w, "cboGubun"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtDIVIDE_CODE"));
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->maxLength(), codeLength);
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->text(), code);
+    QCOMPARE(edit(w, "edtPARENT_CODE")->maxLength(), parentLength);
+    QCOMPARE(edit(w, "edtPARENT_CODE")->text(), parent);
 
-    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_A, Qt::ControlModifier);
-    typeKeys(w.edtDIVIDE_CODE, typed);
-    QCOMPARE(w.edtDIVIDE_CODE->text(), saved);
-    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_NAME);
-    typeKeys(w.edtDIVIDE_NAME, "시험 유형");
-    QTest::keyClick(w.edtDIVIDE_NAME, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.edtPARENT_CODE);
-    QTest::keyClick(w.edtPARENT_CODE, Qt::Key_End);
-    typeKeys(w.edtPARENT_CODE, "9");
-    QCOMPARE(w.edtPARENT_CODE->text(), parent);
+    QTest::keyClick(edit(w, "edtDIVIDE_CODE"), Qt::Key_A, Qt::ControlModifier);
+    typeKeys(edit(w, "edtDIVIDE_CODE"), typed);
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->text(), saved);
+    QTest::keyClick(edit(w, "edtDIVIDE_CODE"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtDIVIDE_NAME"));
+    typeKeys(edit(w, "edtDIVIDE_NAME"), "시험 유형");
+    QTest::keyClick(edit(w, "edtDIVIDE_NAME"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtPARENT_CODE"));
+    QTest::keyClick(edit(w, "edtPARENT_CODE"), Qt::Key_End);
+    typeKeys(edit(w, "edtPARENT_CODE"), "9");
+    QCOMPARE(edit(w, "edtPARENT_CODE")->text(), parent);
 
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList());
@@ -336,8 +341,8 @@ void TestOXI020::levelLimitsCodeAndParent()
     QCOMPARE(q.text("PARENT_CODE"), parent);
     QCOMPARE(q.value("DIVIDE_LEVEL").toInt(), level);
     // Outside editing the fields take any class code again.
-    QCOMPARE(w.edtDIVIDE_CODE->maxLength(), 5);
-    QCOMPARE(w.edtPARENT_CODE->maxLength(), 5);
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->maxLength(), 5);
+    QCOMPARE(edit(w, "edtPARENT_CODE")->maxLength(), 5);
     db::Query(db::dbsDB(), "DELETE FROM OX030MS WHERE DIVIDE_CODE = :C").bind("C", saved).exec();
 }
 
@@ -346,20 +351,20 @@ void TestOXI020::levelLimitsCodeAndParent()
 void TestOXI020::cancelShowsTheRecordInFull()
 {
     TfrmOXI020& w = *m_w;
-    w.edtDivide_code->setText("10101");
+    edit(w, "edtDivide_code")->setText("10101");
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(w.RecordCount, 1);
     QTest::keyClick(&w, Qt::Key_F5);
-    w.cboGubun->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(w.cboGubun, Qt::Key_Up);
-    QCOMPARE(w.cboGubun->currentText(), QString("중분류"));
-    QTest::keyClick(w.cboGubun, Qt::Key_Return);
-    QCOMPARE(w.edtPARENT_CODE->text(), QString("1"));
-    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("10101"));
+    child<QComboBox>(w, "cboGubun")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(child<QComboBox>(w, "cboGubun"), Qt::Key_Up);
+    QCOMPARE(child<QComboBox>(w, "cboGubun")->currentText(), QString("중분류"));
+    QTest::keyClick(child<QComboBox>(w, "cboGubun"), Qt::Key_Return);
+    QCOMPARE(edit(w, "edtPARENT_CODE")->text(), QString("1"));
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->text(), QString("10101"));
     QTest::keyClick(&w, Qt::Key_F8);
-    QCOMPARE(w.cboGubun->currentText(), QString("소분류"));
-    QCOMPARE(w.edtPARENT_CODE->text(), QString("101"));
-    QCOMPARE(w.edtPARENT_CODE->maxLength(), 5);
+    QCOMPARE(child<QComboBox>(w, "cboGubun")->currentText(), QString("소분류"));
+    QCOMPARE(edit(w, "edtPARENT_CODE")->text(), QString("101"));
+    QCOMPARE(edit(w, "edtPARENT_CODE")->maxLength(), 5);
     QCOMPARE(scalar("SELECT PARENT_CODE FROM OX030MS WHERE DIVIDE_CODE = '10101'").toString(), QString("101"));
 }
 

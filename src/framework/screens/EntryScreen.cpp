@@ -11,7 +11,9 @@
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DataMapper.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TEntryScreen::TEntryScreen(const QString& formName, TEntryDecl declaration, QWidget* parent)
@@ -69,6 +71,23 @@ void TEntryScreen::Start()
         RunAction([this] { glSelect(); });
         glEnabledCheck();
     }
+}
+
+QTreeWidget* TEntryScreen::AddListTree(const QString& component, int width, int indentation)
+{
+    auto* tree = new QTreeWidget(panDisplay);
+    tree->setObjectName(component);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setIndentation(indentation);
+    tree->setFixedWidth(width);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(2);
+    panDisplay->layout()->removeWidget(m_grid);
+    body->addWidget(tree);
+    body->addWidget(m_grid, 1);
+    static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body);
+    return tree;
 }
 
 QWidget* TEntryScreen::control(const QString& component) const

@@ -35,6 +35,7 @@
 
 #include <functional>
 
+class QTreeWidget;
 class TClientDataSet;
 class TDataMapper;
 class TRealDBGrid;
@@ -115,6 +116,11 @@ protected:
     QVariant Value(const QString& column) const;
     // Sets a column of the record being edited (its controls follow).
     void SetValue(const QString& column, const QVariant& value);
+
+    // A tree of the screen's own at the left of the list (header hidden,
+    // one column), `width` pixels wide:
+    //   m_tree = AddListTree("trvGubun", 220, 16);
+    QTreeWidget* AddListTree(const QString& component, int width, int indentation);
 
     const TEntryDecl& Declaration() const { return m_decl; }
     const db::Table& Table() const { return *m_table; }

@@ -76,6 +76,7 @@ struct Field {
     bool hidden = false;      // kept with the record, never shown
     bool sameRow = false;     // placed on the row of the field before
     QString requiredMessage;  // the message when left empty at save
+    QString noteName;         // a label after the field whose text the screen sets (a hint)
     QVariant initial;         // the value of a new record
 
     // Chained settings.
@@ -107,6 +108,7 @@ struct Field {
         return *this;
     }
     Field& label(const QString& labelComponent) { labelName = labelComponent; return *this; }
+    Field& note(const QString& noteComponent) { noteName = noteComponent; return *this; }
     Field& keep() { hidden = true; return *this; }
     Field& beside() { sameRow = true; return *this; }
     Field& startsAs(const QVariant& value) { initial = value; return *this; }

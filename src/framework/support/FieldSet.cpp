@@ -184,16 +184,18 @@ void TFieldSet::makeControl(QWidget* parent, TBuiltField& f, const db::Table* ta
                 f.button->fillOnPick(f.partner, edit);
         }
     }
+    if (!d.noteName.isEmpty())
+        f.note = NewLabel(parent, d.noteName, QString());
     if (d.hidden) {
         for (QWidget* w : {static_cast<QWidget*>(f.label), f.control, static_cast<QWidget*>(f.button),
-                           static_cast<QWidget*>(f.partner)}) {
+                           static_cast<QWidget*>(f.partner), static_cast<QWidget*>(f.note)}) {
             if (w)
                 w->hide();
         }
         for (QAbstractButton* r : std::as_const(f.radios))
             r->hide();
     }
-    for (QWidget* w : {f.control, static_cast<QWidget*>(f.partner)}) {
+    for (QWidget* w : {f.control, static_cast<QWidget*>(f.partner), static_cast<QWidget*>(f.note)}) {
         if (w)
             m_byName.insert(w->objectName(), w);
     }
@@ -245,6 +247,12 @@ void TFieldSet::layoutForm(QWidget* parent, int labelWidth)
             parts << f.partner;
         for (QWidget* w : parts)
             line->addWidget(w);
+        if (f.note) {
+            // The rest of the row: its text comes later and may grow.
+            line->addSpacing(6);
+            line->addWidget(f.note, 1);
+            stretch = false;
+        }
         // A field without a fixed width (or a partner without one) takes
         // the rest of its row.
         const bool fills = (f.partner ? f.decl.partnerWidth == 0 : f.decl.width == 0)
@@ -299,6 +307,8 @@ int TFieldSet::layoutStrip(QHBoxLayout* layout, int at, int gap)
             layout->insertWidget(at++, f.button);
         if (f.partner)
             layout->insertWidget(at++, f.partner);
+        if (f.note)
+            layout->insertWidget(at++, f.note);
     }
     return at;
 }

@@ -29,6 +29,7 @@ struct TBuiltField {
     QWidget* control = nullptr;   // the edit, box or combo (a radio group: its first button)
     TPopupBtn* button = nullptr;  // Code and Name
     QLineEdit* partner = nullptr; // the field beside a Code or Name
+    QLabel* note = nullptr;       // the label after the field, if declared
     QList<QAbstractButton*> radios;
 };
 
