@@ -52,3 +52,11 @@ int NextNumber(db::Database& db, const QString& table, const QString& column, co
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return db::scalar(db, sql, keys).toInt();
 }
+
+QString SubtreeCte(const QString& table, const QString& codeColumn, const QString& parentColumn,
+                   const QString& startCondition)
+{
+    return QStringLiteral("WITH RECURSIVE SUB (%2) AS (SELECT %2 FROM %1 WHERE %4 UNION "
+                          "SELECT C.%2 FROM %1 C JOIN SUB S ON C.%3 = S.%2) ")
+        .arg(identifier(table), identifier(codeColumn), identifier(parentColumn), startCondition);
+}

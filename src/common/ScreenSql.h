@@ -26,3 +26,12 @@ QVariantHash AuditValues(db::Database& db);
 // transaction.
 //   const int num = NextNumber(db, "OA010MS", "PURC_NUM", {{"PURC_DATE", date}, {"STRG_CODE", strg}});
 int NextNumber(db::Database& db, const QString& table, const QString& column, const QVariantHash& keys);
+
+// The codes of a tree's subtree, as the recursive head of a statement: SUB
+// holds the codes of the rows matching `startCondition` and of every row
+// below them, following `parentColumn` down. UNION keeps a damaged (cyclic)
+// tree finite. Table and columns are program constants.
+//   SubtreeCte("OX060MS", "STRG_CODE", "PARENT_CODE", "STRG_CODE = :NODE_CODE")
+//       + "SELECT * FROM OX060MS_VIEW WHERE STRG_CODE IN (SELECT STRG_CODE FROM SUB)"
+QString SubtreeCte(const QString& table, const QString& codeColumn, const QString& parentColumn,
+                   const QString& startCondition);
