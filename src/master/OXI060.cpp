@@ -26,12 +26,13 @@ TEntryDecl declaration()
     TEntryDecl d;
     d.caption = QStringLiteral("창고코드 등록");
     d.table = QStringLiteral("OX060MS");
-    d.dataSet = QStringLiteral("cdsOX060MS");
-    d.grid = QStringLiteral("rdgOX060MS");
+    d.list = warehouses::openList; // by the search fields or by a tree node
     d.search = {
         Text(QStringLiteral("edtStrg_code"), QStringLiteral("창고코드"), QStringLiteral("STRG_CODE"), 50).length(3),
         Text(QStringLiteral("edtStrg_name"), QStringLiteral("창 고 명"), QStringLiteral("STRG_NAME"), 160).length(40),
     };
+    d.dataSet = QStringLiteral("cdsOX060MS");
+    d.grid = QStringLiteral("rdgOX060MS");
     d.columns = {
         {"STRG_PATH", "위치", 204},
         {"BUSI_GUBUN", "창고구분", 40, false},
@@ -71,7 +72,6 @@ TEntryDecl declaration()
     };
     d.labelWidth = 74;
     d.entryFocus = QStringLiteral("dbeBUSI_GUBUN");
-    d.list = warehouses::openList;
     return d;
 }
 
