@@ -47,6 +47,11 @@ void addWarehouse(const QString& code, const QString& parent, const QString& nam
         .exec();
 }
 
+QTreeWidget* tree(const QWidget& screen)
+{
+    return child<QTreeWidget>(screen, "trvGubun");
+}
+
 QStringList column(TClientDataSet& cds, const QString& field)
 {
     QStringList out;
@@ -149,18 +154,18 @@ void TestOXI060::validationsInOrder()
     QFETCH(QString, focus);
 
     QTest::keyClick(&w(), Qt::Key_F4);
-    w().dbeSTRG_CODE->setText(code);
-    w().dbeSTRG_NAME->setText("검증 창고");
-    w().dbeBUSI_GUBUN->setText(busi);
-    w().dbePARENT_CODE->setText(parent);
+    edit(w(), "dbeSTRG_CODE")->setText(code);
+    edit(w(), "dbeSTRG_NAME")->setText("검증 창고");
+    edit(w(), "dbeBUSI_GUBUN")->setText(busi);
+    edit(w(), "dbePARENT_CODE")->setText(parent);
     QTest::keyClick(&w(), Qt::Key_F2);
 
     QCOMPARE(m_messages->infos, QStringList{message});
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(w().EditState, int(TfrmZOI010::esInsert));
-    QCOMPARE(w().dbeSTRG_CODE->text(), code);
-    QCOMPARE(w().dbeSTRG_NAME->text(), QString("검증 창고"));
-    QCOMPARE(w().dbePARENT_CODE->text(), parent);
+    QCOMPARE(edit(w(), "dbeSTRG_CODE")->text(), code);
+    QCOMPARE(edit(w(), "dbeSTRG_NAME")->text(), QString("검증 창고"));
+    QCOMPARE(edit(w(), "dbePARENT_CODE")->text(), parent);
     QVERIFY(!w().StatusMsg().contains("완료"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM OX060MS WHERE STRG_CODE LIKE 'X%'").toInt(), 0);
 }
@@ -168,21 +173,21 @@ void TestOXI060::validationsInOrder()
 void TestOXI060::addUnderChosenNodeAndEdit()
 {
     TfrmOXI060& s = w();
-    s.trvGubun->setCurrentItem(treeNode(s.trvGubun, "100"));
-    QCOMPARE(column(*s.cdsOX060MS, "STRG_CODE"), (QStringList{"100", "110", "111", "112", "120", "130"}));
+    tree(s)->setCurrentItem(treeNode(tree(s), "100"));
+    QCOMPARE(column(*s.List(), "STRG_CODE"), (QStringList{"100", "110", "111", "112", "120", "130"}));
     QCOMPARE(s.panRecordCnt->text(), QString("RecordCount : 6"));
 
     QTest::keyClick(&s, Qt::Key_F4);
-    QCOMPARE(s.dbePARENT_CODE->text(), QString("100"));
-    QCOMPARE(QApplication::focusWidget(), s.dbeBUSI_GUBUN);
-    typeAndLeave(s.dbeBUSI_GUBUN, "01");
-    QCOMPARE(s.dbeBUSI_GUBUN_NM->text(), QString("자재창고"));
-    typeAndLeave(s.dbeSTRG_CODE, "X40");
-    typeAndLeave(s.dbeSTRG_NAME, "와인 셀러");
-    typeAndLeave(s.dbeDEPT_CODE_NM, "자재");
-    QCOMPARE(s.dbeDEPT_CODE->text(), QString("1200"));
-    QCOMPARE(s.dbeDEPT_CODE_NM->text(), QString("자재팀"));
-    s.chkUSE_YN->setChecked(true);
+    QCOMPARE(edit(s, "dbePARENT_CODE")->text(), QString("100"));
+    QCOMPARE(QApplication::focusWidget(), edit(s, "dbeBUSI_GUBUN"));
+    typeAndLeave(edit(s, "dbeBUSI_GUBUN"), "01");
+    QCOMPARE(edit(s, "dbeBUSI_GUBUN_NM")->text(), QString("자재창고"));
+    typeAndLeave(edit(s, "dbeSTRG_CODE"), "X40");
+    typeAndLeave(edit(s, "dbeSTRG_NAME"), "와인 셀러");
+    typeAndLeave(edit(s, "dbeDEPT_CODE_NM"), "자재");
+    QCOMPARE(edit(s, "dbeDEPT_CODE")->text(), QString("1200"));
+    QCOMPARE(edit(s, "dbeDEPT_CODE_NM")->text(), QString("자재팀"));
+    child<QCheckBox>(s, "chkUSE_YN")->setChecked(true);
     QTest::keyClick(&s, Qt::Key_F2);
 
     QCOMPARE(m_messages->infos, QStringList());
@@ -203,35 +208,35 @@ void TestOXI060::addUnderChosenNodeAndEdit()
     // The list shows the new warehouse with its place; the tree has it
     // under the chosen node, which stays chosen.
     QCOMPARE(s.RecordCount, 7);
-    QCOMPARE(s.cdsOX060MS->AsString("STRG_CODE"), QString("X40"));
-    QCOMPARE(s.cdsOX060MS->AsString("STRG_PATH"), QString("본관 중앙창고 > 와인 셀러"));
-    QTreeWidgetItem* added = treeNode(s.trvGubun, "X40");
+    QCOMPARE(s.List()->AsString("STRG_CODE"), QString("X40"));
+    QCOMPARE(s.List()->AsString("STRG_PATH"), QString("본관 중앙창고 > 와인 셀러"));
+    QTreeWidgetItem* added = treeNode(tree(s), "X40");
     QVERIFY(added);
     QCOMPARE(added->text(0), QString("X40 : 와인 셀러"));
-    QCOMPARE(added->parent(), treeNode(s.trvGubun, "100"));
+    QCOMPARE(added->parent(), treeNode(tree(s), "100"));
     QCOMPARE(s.SelectedTreeCode(), QString("100"));
-    QVERIFY(s.chkUSE_YN->isChecked());
+    QVERIFY(child<QCheckBox>(s, "chkUSE_YN")->isChecked());
 
     // Edit: the code stays, everything else may change.
     QTest::keyClick(&s, Qt::Key_F5);
-    QVERIFY(s.dbeSTRG_CODE->isReadOnly());
-    QCOMPARE(QApplication::focusWidget(), s.dbeBUSI_GUBUN);
-    s.dbeSTRG_NAME->setText("와인 저장고");
-    s.chkUSE_YN->setChecked(false);
+    QVERIFY(edit(s, "dbeSTRG_CODE")->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), edit(s, "dbeBUSI_GUBUN"));
+    edit(s, "dbeSTRG_NAME")->setText("와인 저장고");
+    child<QCheckBox>(s, "chkUSE_YN")->setChecked(false);
     QTest::keyClick(&s, Qt::Key_F2);
     QCOMPARE(s.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
-    QVERIFY(!s.dbeSTRG_CODE->isReadOnly());
+    QVERIFY(!edit(s, "dbeSTRG_CODE")->isReadOnly());
     QCOMPARE(scalar("SELECT STRG_NAME || '/' || USE_YN || '/' || PARENT_CODE FROM OX060MS WHERE STRG_CODE = 'X40'").toString(),
              QString("와인 저장고/Y/100"));
-    QCOMPARE(treeNode(s.trvGubun, "X40")->text(0), QString("X40 : 와인 저장고"));
+    QCOMPARE(treeNode(tree(s), "X40")->text(0), QString("X40 : 와인 저장고"));
 
     // Moving in the list shows "사용중지" from USE_YN.
-    QVERIFY(s.cdsOX060MS->Locate("STRG_CODE", "100"));
-    QVERIFY(!s.chkUSE_YN->isChecked());
+    QVERIFY(s.List()->Locate("STRG_CODE", "100"));
+    QVERIFY(!child<QCheckBox>(s, "chkUSE_YN")->isChecked());
     exec("UPDATE OX060MS SET USE_YN = 'N' WHERE STRG_CODE = '110'");
     QTest::keyClick(&s, Qt::Key_F3);
-    QVERIFY(s.cdsOX060MS->Locate("STRG_CODE", "110"));
-    QVERIFY(s.chkUSE_YN->isChecked());
+    QVERIFY(s.List()->Locate("STRG_CODE", "110"));
+    QVERIFY(child<QCheckBox>(s, "chkUSE_YN")->isChecked());
 }
 
 // Department and site are chosen by name; the code beside the name follows.
@@ -239,15 +244,15 @@ void TestOXI060::nameFieldsResolveTheirCodes()
 {
     TfrmOXI060& s = w();
     QTest::keyClick(&s, Qt::Key_F4);
-    typeAndLeave(s.dbeDEPT_CODE_NM, "조리");
-    QCOMPARE(s.dbeDEPT_CODE->text(), QString("2000"));
-    QCOMPARE(s.dbeDEPT_CODE_NM->text(), QString("조리팀"));
+    typeAndLeave(edit(s, "dbeDEPT_CODE_NM"), "조리");
+    QCOMPARE(edit(s, "dbeDEPT_CODE")->text(), QString("2000"));
+    QCOMPARE(edit(s, "dbeDEPT_CODE_NM")->text(), QString("조리팀"));
     QCOMPARE(m_popups, 0);
 
     // Entering the name starts a new choice; a name picked with the button
     // keeps its code when the field is left.
-    s.dbeDEPT_CODE_NM->setFocus();
-    QCOMPARE(s.dbeDEPT_CODE->text(), QString());
+    edit(s, "dbeDEPT_CODE_NM")->setFocus();
+    QCOMPARE(edit(s, "dbeDEPT_CODE")->text(), QString());
     popups() = [this](TfrmPopupWnd& popup) {
         ++m_popups;
         for (int r = 0; r < popup.RowCount(); ++r)
@@ -255,12 +260,12 @@ void TestOXI060::nameFieldsResolveTheirCodes()
                 popup.SetCurrentRow(r);
         popup.Pick();
     };
-    s.pbtnDEPT_CODE->click();
+    child<TPopupBtn>(s, "pbtnDEPT_CODE")->click();
     QCOMPARE(m_popups, 1);
-    QCOMPARE(s.dbeDEPT_CODE->text(), QString("4100"));
-    QTest::keyClick(s.dbeDEPT_CODE_NM, Qt::Key_Return);
-    QCOMPARE(s.dbeDEPT_CODE->text(), QString("4100"));
-    QCOMPARE(s.dbeDEPT_CODE_NM->text(), QString("시설팀 전기파트"));
+    QCOMPARE(edit(s, "dbeDEPT_CODE")->text(), QString("4100"));
+    QTest::keyClick(edit(s, "dbeDEPT_CODE_NM"), Qt::Key_Return);
+    QCOMPARE(edit(s, "dbeDEPT_CODE")->text(), QString("4100"));
+    QCOMPARE(edit(s, "dbeDEPT_CODE_NM")->text(), QString("시설팀 전기파트"));
     QCOMPARE(m_popups, 1);
 
     // Departments of other types are not offered: nothing matches, the
@@ -270,24 +275,24 @@ void TestOXI060::nameFieldsResolveTheirCodes()
         QCOMPARE(popup.RowCount(), 0);
         popup.Cancel();
     };
-    typeAndLeave(s.dbeDEPT_CODE_NM, "경영");
+    typeAndLeave(edit(s, "dbeDEPT_CODE_NM"), "경영");
     QCOMPARE(m_popups, 2);
-    QCOMPARE(s.dbeDEPT_CODE->text(), QString());
+    QCOMPARE(edit(s, "dbeDEPT_CODE")->text(), QString());
 
     // The site works the same, and F1 opens each name field's lookup.
-    typeAndLeave(s.dbeUPJANG_CODE_NM, "연회");
-    QCOMPARE(s.dbeUPJANG_CODE->text(), QString("2060"));
-    QCOMPARE(s.dbeUPJANG_CODE_NM->text(), QString("연회장 그랜드볼룸"));
+    typeAndLeave(edit(s, "dbeUPJANG_CODE_NM"), "연회");
+    QCOMPARE(edit(s, "dbeUPJANG_CODE")->text(), QString("2060"));
+    QCOMPARE(edit(s, "dbeUPJANG_CODE_NM")->text(), QString("연회장 그랜드볼룸"));
     popups() = [this](TfrmPopupWnd& popup) {
         ++m_popups;
         QVERIFY(popup.RowCount() > 0);
         QVERIFY(popup.IsColumnVisible(1) && !popup.IsColumnVisible(2)); // site code and name only
         popup.Cancel();
     };
-    s.dbeUPJANG_CODE_NM->setFocus();
-    QTest::keyClick(s.dbeUPJANG_CODE_NM, Qt::Key_F1);
-    s.dbeDEPT_CODE_NM->setFocus();
-    QTest::keyClick(s.dbeDEPT_CODE_NM, Qt::Key_F1);
+    edit(s, "dbeUPJANG_CODE_NM")->setFocus();
+    QTest::keyClick(edit(s, "dbeUPJANG_CODE_NM"), Qt::Key_F1);
+    edit(s, "dbeDEPT_CODE_NM")->setFocus();
+    QTest::keyClick(edit(s, "dbeDEPT_CODE_NM"), Qt::Key_F1);
     QCOMPARE(m_popups, 4);
 }
 
@@ -319,26 +324,26 @@ void TestOXI060::parentCannotCloseACycle()
     addWarehouse("X12", "X11");
     addWarehouse("X13", "X14");
     TfrmOXI060& s = w();
-    s.edtStrg_code->setText("X");
+    testsupport::edit(s, "edtStrg_code")->setText("X");
     QTest::keyClick(&s, Qt::Key_F3);
     QCOMPARE(s.RecordCount, 4);
     if (edit.isEmpty()) {
         QTest::keyClick(&s, Qt::Key_F4);
-        s.dbeSTRG_CODE->setText(code);
-        s.dbeBUSI_GUBUN->setText("01");
+        testsupport::edit(s, "dbeSTRG_CODE")->setText(code);
+        testsupport::edit(s, "dbeBUSI_GUBUN")->setText("01");
     } else {
-        QVERIFY(s.cdsOX060MS->Locate("STRG_CODE", edit));
+        QVERIFY(s.List()->Locate("STRG_CODE", edit));
         QTest::keyClick(&s, Qt::Key_F5);
     }
     const QString parentSql = "SELECT COALESCE(PARENT_CODE, '-') FROM OX060MS WHERE STRG_CODE = :C";
     const QString before = db::scalar(db::dbsDB(), parentSql, {{"C", code}}).toString();
-    s.dbePARENT_CODE->setText(parent);
+    testsupport::edit(s, "dbePARENT_CODE")->setText(parent);
     QTest::keyClick(&s, Qt::Key_F2);
 
     const QString after = db::scalar(db::dbsDB(), parentSql, {{"C", code}}).toString();
     if (refused) {
         QCOMPARE(m_messages->infos, QStringList{"상위코드에 자기 자신이나 하위 창고는 지정할 수 없습니다"});
-        QCOMPARE(QApplication::focusWidget(), s.dbePARENT_CODE);
+        QCOMPARE(QApplication::focusWidget(), testsupport::edit(s, "dbePARENT_CODE"));
         QVERIFY(s.Editing());
         QCOMPARE(after, before);
     } else {
@@ -389,8 +394,8 @@ void TestOXI060::refusedDeletes()
     if (!uses.isEmpty())
         exec(uses);
     TfrmOXI060& s = w();
-    s.btnRedraw->click();
-    s.edtStrg_code->setText("X50");
+    child<QPushButton>(s, "btnRedraw")->click();
+    edit(s, "edtStrg_code")->setText("X50");
     QTest::keyClick(&s, Qt::Key_F3);
     QCOMPARE(s.RecordCount, 1);
     m_messages->answers = {answer};
@@ -399,7 +404,7 @@ void TestOXI060::refusedDeletes()
     const bool deleted = message.isEmpty() && answer;
     QCOMPARE(scalar("SELECT COUNT(*) FROM OX060MS WHERE STRG_CODE = 'X50'").toInt(), deleted ? 0 : 1);
     QCOMPARE(s.RecordCount, deleted ? 0 : 1);
-    QCOMPARE(treeNode(s.trvGubun, "X50") == nullptr, deleted);
+    QCOMPARE(treeNode(tree(s), "X50") == nullptr, deleted);
     if (message.isEmpty()) {
         QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
         QCOMPARE(m_messages->infos, QStringList());
@@ -421,41 +426,41 @@ void TestOXI060::treeFollowsTheView()
     while (q.next())
         order << q.text("STRG_CODE");
     QStringList nodes;
-    for (QTreeWidgetItemIterator it(s.trvGubun); *it; ++it)
+    for (QTreeWidgetItemIterator it(tree(s)); *it; ++it)
         nodes << (*it)->data(0, Qt::UserRole).toString();
     QCOMPARE(nodes, order);
-    QCOMPARE(s.trvGubun->topLevelItemCount(), 7);
-    QCOMPARE(s.trvGubun->topLevelItem(0)->text(0), QString("100 : 본관 중앙창고"));
-    QCOMPARE(treeNode(s.trvGubun, "111")->parent()->text(0), QString("110 : 식자재 창고"));
+    QCOMPARE(tree(s)->topLevelItemCount(), 7);
+    QCOMPARE(tree(s)->topLevelItem(0)->text(0), QString("100 : 본관 중앙창고"));
+    QCOMPARE(treeNode(tree(s), "111")->parent()->text(0), QString("110 : 식자재 창고"));
 
     auto expanded = [&] {
         int n = 0;
-        for (QTreeWidgetItemIterator it(s.trvGubun); *it; ++it)
+        for (QTreeWidgetItemIterator it(tree(s)); *it; ++it)
             n += (*it)->childCount() > 0 && (*it)->isExpanded();
         return n;
     };
-    s.btnCloseAll->click();
+    child<QPushButton>(s, "btnCloseAll")->click();
     QCOMPARE(expanded(), 0);
-    s.btnOpenAll->click();
+    child<QPushButton>(s, "btnOpenAll")->click();
     QCOMPARE(expanded(), 8); // 100, 110, 200, 300, 400, 500, 600, 900
 
     // Choosing a node lists it and what lies below it; choosing it again
     // after a search lists it again.
-    QTreeWidgetItem* node = treeNode(s.trvGubun, "110");
-    const QRect at = s.trvGubun->visualItemRect(node);
-    QTest::mouseClick(s.trvGubun->viewport(), Qt::LeftButton, {}, at.center());
-    QCOMPARE(column(*s.cdsOX060MS, "STRG_CODE"), (QStringList{"110", "111", "112"}));
+    QTreeWidgetItem* node = treeNode(tree(s), "110");
+    const QRect at = tree(s)->visualItemRect(node);
+    QTest::mouseClick(tree(s)->viewport(), Qt::LeftButton, {}, at.center());
+    QCOMPARE(column(*s.List(), "STRG_CODE"), (QStringList{"110", "111", "112"}));
     QVERIFY(s.bbtEdit->isEnabled());
     QTest::keyClick(&s, Qt::Key_F3);
     QCOMPARE(s.RecordCount, 30);
-    QTest::mouseClick(s.trvGubun->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseClick(tree(s)->viewport(), Qt::LeftButton, {}, at.center());
     QCOMPARE(s.RecordCount, 3);
 
     // "다시그리기" shows what others added and keeps the chosen node.
     addWarehouse("X60", "112", "냉동 보조실");
-    s.btnRedraw->click();
-    QCOMPARE(treeNode(s.trvGubun, "X60")->parent(), treeNode(s.trvGubun, "112"));
-    QCOMPARE(treeNode(s.trvGubun, "X60")->text(0), QString("X60 : 냉동 보조실"));
+    child<QPushButton>(s, "btnRedraw")->click();
+    QCOMPARE(treeNode(tree(s), "X60")->parent(), treeNode(tree(s), "112"));
+    QCOMPARE(treeNode(tree(s), "X60")->text(0), QString("X60 : 냉동 보조실"));
     QCOMPARE(s.SelectedTreeCode(), QString("110"));
 }
 
@@ -480,10 +485,10 @@ void TestOXI060::searchByPrefixes()
 
     exec("INSERT INTO OX060MS (STRG_CODE, BUSI_GUBUN) VALUES ('X70', '01')");
     TfrmOXI060& s = w();
-    s.edtStrg_code->setText(code);
-    s.edtStrg_name->setText(name);
+    edit(s, "edtStrg_code")->setText(code);
+    edit(s, "edtStrg_name")->setText(name);
     QTest::keyClick(&s, Qt::Key_F3);
-    QCOMPARE(column(*s.cdsOX060MS, "STRG_CODE"), listed);
+    QCOMPARE(column(*s.List(), "STRG_CODE"), listed);
     QCOMPARE(s.panRecordCnt->text(), "RecordCount : " + QString::number(listed.size()));
     QCOMPARE(s.bbtEdit->isEnabled(), !listed.isEmpty());
 }
@@ -505,16 +510,16 @@ void TestOXI060::dockedScreenPicture()
     QVERIFY(main.OpenProgram("창고코드 등록", "OXI060"));
     auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI060*>();
     QVERIFY(s);
-    s->trvGubun->setCurrentItem(treeNode(s->trvGubun, "111"));
+    tree(*s)->setCurrentItem(treeNode(tree(*s), "111"));
     QTest::keyClick(s, Qt::Key_F3);
     QCOMPARE(s->RecordCount, 30);
-    QVERIFY(s->cdsOX060MS->Locate("STRG_CODE", "111"));
+    QVERIFY(s->List()->Locate("STRG_CODE", "111"));
     // Captions fit their columns.
-    for (int c = 0; c < s->rdgOX060MS->model()->columnCount(); ++c) {
-        if (s->rdgOX060MS->isColumnHidden(c))
+    for (int c = 0; c < s->ListGrid()->model()->columnCount(); ++c) {
+        if (s->ListGrid()->isColumnHidden(c))
             continue;
-        const QString title = s->rdgOX060MS->model()->headerData(c, Qt::Horizontal).toString();
-        QVERIFY2(s->rdgOX060MS->fontMetrics().horizontalAdvance(title) + 8 <= s->rdgOX060MS->columnWidth(c),
+        const QString title = s->ListGrid()->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(s->ListGrid()->fontMetrics().horizontalAdvance(title) + 8 <= s->ListGrid()->columnWidth(c),
                  qPrintable(title));
     }
     QVERIFY(savePicture(main, "oxi060.png"));

@@ -168,7 +168,9 @@ void TEntryScreen::glSelect()
 
 void TEntryScreen::focusFirstInput()
 {
-    if (QWidget* w = entrycontrols::firstTabStop(this, panInput))
+    if (QWidget* w = m_decl.entryFocus.isEmpty() ? nullptr : m_input.control(m_decl.entryFocus))
+        w->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* w = entrycontrols::firstTabStop(this, panInput))
         w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -214,11 +216,13 @@ void TEntryScreen::glSave()
     const bool inserting = EditState == esInsert;
     QVariantHash row;
     for (const TBuiltField& f : m_input.fields()) {
-        if (f.decl.column.isEmpty() || !m_table->column(f.decl.column))
-            continue;
         if (!inserting && f.decl.fixedWhenEditing)
             continue;
-        row.insert(f.decl.column, m_input.value(f));
+        if (!f.decl.column.isEmpty() && m_table->column(f.decl.column))
+            row.insert(f.decl.column, m_input.value(f));
+        // The code a name field found is written beside it.
+        if (f.partner && !f.decl.partnerColumn.isEmpty() && m_table->column(f.decl.partnerColumn))
+            row.insert(f.decl.partnerColumn, f.partner->text().trimmed());
     }
     if (m_table->hasAudit())
         row.insert(AuditValues(Db()));

@@ -53,6 +53,9 @@ struct TEntryDecl {
     QList<TDBGridColumn> columns;
     QList<decl::Field> input;
     int labelWidth = 64;
+    // The input field that takes the focus when a record is added or
+    // edited; the first one when empty.
+    QString entryFocus;
     // Opens the list: the search fields' values by column (texts trimmed).
     std::function<void(TClientDataSet& list, db::Database& db, const QVariantHash& search)> list;
     // The columns that find a record in the list again; the table's key

@@ -77,6 +77,7 @@ struct Field {
     bool sameRow = false;     // placed on the row of the field before
     QString requiredMessage;  // the message when left empty at save
     QString noteName;         // a label after the field whose text the screen sets (a hint)
+    bool exact = false;       // required: only its whole length counts as given
     QVariant initial;         // the value of a new record
 
     // Chained settings.
@@ -99,6 +100,9 @@ struct Field {
     Field& fixedOnEdit() { fixedWhenEditing = true; return *this; }
     Field& required(const QString& message) { requiredMessage = message; return *this; }
     Field& length(int characters) { maxLength = characters; return *this; }
+    // A code of a fixed length: with required(), a shorter one is refused
+    // with the same message.
+    Field& exactLength(int characters) { maxLength = characters; exact = true; return *this; }
     Field& scale(int d) { decimals = d; return *this; }
     Field& allowNegative() { negative = true; return *this; }
     Field& values(const QVariant& whenChecked, const QVariant& whenUnchecked)

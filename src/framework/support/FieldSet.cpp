@@ -255,7 +255,7 @@ void TFieldSet::layoutForm(QWidget* parent, int labelWidth)
         }
         // A field without a fixed width (or a partner without one) takes
         // the rest of its row.
-        const bool fills = (f.partner ? f.decl.partnerWidth == 0 : f.decl.width == 0)
+        const bool fills = (f.decl.width == 0 || (f.partner && f.decl.partnerWidth == 0))
             && f.decl.kind != Kind::Check && f.decl.kind != Kind::Radio;
         if (fills)
             stretch = false;
@@ -443,6 +443,8 @@ const TBuiltField* TFieldSet::firstMissing() const
         if (f.decl.kind == Kind::Date || f.decl.kind == Kind::Month)
             text.remove(QLatin1Char('-'));
         if (v.isNull() || text.trimmed().isEmpty())
+            return &f;
+        if (f.decl.exact && text.trimmed().size() != f.decl.maxLength)
             return &f;
     }
     return nullptr;

@@ -62,7 +62,8 @@ public:
     // button face, their lookup off. `fixed` false makes them editable again.
     void setFixed(bool fixed) const;
 
-    // The first field that is required and empty, or nullptr.
+    // The first field that is required and empty (or shorter than its
+    // exact length), or nullptr.
     const TBuiltField* firstMissing() const;
 
     const QList<TBuiltField>& fields() const { return m_fields; }
