@@ -74,6 +74,7 @@ private slots:
     void numbersCorrectedOnLeaving();
     void classFilterCascade();
     void classLookupStandsInForTheCode();
+    void itemCodeIsNeverTyped();
     void historyShowsLastFiveReceipts();
     void excelExportsTheItemList();
     void unknownUnitIsNeverSaved();
@@ -122,36 +123,36 @@ void TestOXI010::addItem(const QString& name)
 {
     TfrmOXI010& w = *m_w;
     QTest::keyClick(&w, Qt::Key_F4);
-    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_CODE);
-    w.edtITEM_NAME->setText(name);
-    w.edtGUMAE_UNIT->setText("BX");
-    w.edtSOOBUL_UNIT->setText("EA");
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtDIVIDE_CODE"));
+    edit(w, "edtITEM_NAME")->setText(name);
+    edit(w, "edtGUMAE_UNIT")->setText("BX");
+    edit(w, "edtSOOBUL_UNIT")->setText("EA");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_NAME"), name); // the new item is current
+    QCOMPARE(w.List()->AsString("ITEM_NAME"), name); // the new item is current
 }
 
 void TestOXI010::itemCodesFollowTheClassMaximum()
 {
     TfrmOXI010& w = *m_w;
     db::dbsDB().exec("DELETE FROM OX010MS WHERE DIVIDE_CODE = '10101'");
-    choose(w.ComboBox1, "1");
-    choose(w.ComboBox2, "101");
-    choose(w.ComboBox3, "10101");
+    choose(child<QComboBox>(w, "ComboBox1"), "1");
+    choose(child<QComboBox>(w, "ComboBox2"), "101");
+    choose(child<QComboBox>(w, "ComboBox3"), "10101");
 
     addItem("샴푸 50ml");
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), QString("10101001"));
+    QCOMPARE(w.List()->AsString("ITEM_CODE"), QString("10101001"));
     addItem("린스 50ml");
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), QString("10101002"));
+    QCOMPARE(w.List()->AsString("ITEM_CODE"), QString("10101002"));
     QCOMPARE(w.RecordCount, 2); // the list keeps the class filter
 
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10101001"));
+    QVERIFY(w.List()->Locate("ITEM_CODE", "10101001"));
     QTest::keyClick(&w, Qt::Key_F9);
     QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
     QCOMPARE(w.RecordCount, 1);
     // The highest number decides, not the gap.
     addItem("바디워시 50ml");
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), QString("10101003"));
+    QCOMPARE(w.List()->AsString("ITEM_CODE"), QString("10101003"));
     QCOMPARE(itemCount("10101"), 2);
 
     // What every new item carries.
@@ -176,20 +177,20 @@ void TestOXI010::editKeepsCodeClassAndConsignment()
     TfrmOXI010& w = *m_w;
     db::dbsDB().exec("UPDATE OX010MS SET COST_AMT = 1500, LIMIT_STOCK = 30, SUTAK_YN = 'Y' WHERE ITEM_CODE = '10201002'");
     const QVariantHash before = itemRow("10201002");
-    w.edtItem_code->setText("10201002");
+    edit(w, "edtItem_code")->setText("10201002");
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(w.RecordCount, 1);
 
     QTest::keyClick(&w, Qt::Key_F5);
-    QVERIFY(w.edtDIVIDE_CODE->isReadOnly());
-    QVERIFY(!w.pbtnDIVIDE_CODE->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), w.edtITEM_NAME);
-    w.edtITEM_NAME->setText("식기세척기 린스(저자극)");
-    w.edtCHANGE_QTY->setText("2.5");
-    w.chkUSE_YN->click();
+    QVERIFY(edit(w, "edtDIVIDE_CODE")->isReadOnly());
+    QVERIFY(!child<TPopupBtn>(w, "pbtnDIVIDE_CODE")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtITEM_NAME"));
+    edit(w, "edtITEM_NAME")->setText("식기세척기 린스(저자극)");
+    child<TwNumEdit>(w, "edtCHANGE_QTY")->setText("2.5");
+    child<QCheckBox>(w, "chkUSE_YN")->click();
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
-    QVERIFY(!w.edtDIVIDE_CODE->isReadOnly() && w.pbtnDIVIDE_CODE->isEnabledTo(w.panInput));
+    QVERIFY(!edit(w, "edtDIVIDE_CODE")->isReadOnly() && child<TPopupBtn>(w, "pbtnDIVIDE_CODE")->isEnabledTo(w.panInput));
 
     // Only what was edited changed, and the two values every save forces.
     QVariantHash after = itemRow("10201002");
@@ -202,12 +203,12 @@ void TestOXI010::editKeepsCodeClassAndConsignment()
         after.remove(changed);
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key()));
-    QCOMPARE(w.RealDBGrid->cellText(0, w.RealDBGrid->columnOfField("USE_YN")), QString("N"));
+    QCOMPARE(w.ListGrid()->cellText(0, w.ListGrid()->columnOfField("USE_YN")), QString("N"));
 
     // The record shows the box ticked again; unticking puts the item back in use.
     QTest::keyClick(&w, Qt::Key_F5);
-    QVERIFY(w.chkUSE_YN->isChecked());
-    w.chkUSE_YN->click();
+    QVERIFY(child<QCheckBox>(w, "chkUSE_YN")->isChecked());
+    child<QCheckBox>(w, "chkUSE_YN")->click();
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(itemRow("10201002").value("USE_YN").toString(), QString("Y"));
 }
@@ -223,6 +224,7 @@ void TestOXI010::saveRefusals_data()
     const QString exactClass = "유형분류를 정확히 입력하세요";
     QTest::newRow("no class") << "" << "" << "" << "" << exactClass << "edtDIVIDE_CODE";
     QTest::newRow("middle class") << "101" << "BX" << "EA" << "비누" << exactClass << "edtDIVIDE_CODE";
+    QTest::newRow("middle class, nothing else") << "101" << "" << "" << "" << exactClass << "edtDIVIDE_CODE";
     QTest::newRow("unknown minor class") << "10109" << "BX" << "EA" << "비누" << exactClass << "edtDIVIDE_CODE";
     QTest::newRow("no purchase unit") << "10101" << "" << "" << "비누" << "구매단위는 반드시 입력하세요" << "edtGUMAE_UNIT";
     QTest::newRow("no stock unit") << "10101" << "BX" << "" << "비누" << "수불단위는 반드시 입력하세요" << "edtSOOBUL_UNIT";
@@ -240,10 +242,10 @@ void TestOXI010::saveRefusals()
     TfrmOXI010& w = *m_w;
     const int items = itemCount();
     QTest::keyClick(&w, Qt::Key_F4);
-    w.edtDIVIDE_CODE->setText(divide);
-    w.edtGUMAE_UNIT->setText(purchaseUnit);
-    w.edtSOOBUL_UNIT->setText(stockUnit);
-    w.edtITEM_NAME->setText(name);
+    edit(w, "edtDIVIDE_CODE")->setText(divide);
+    edit(w, "edtGUMAE_UNIT")->setText(purchaseUnit);
+    edit(w, "edtSOOBUL_UNIT")->setText(stockUnit);
+    edit(w, "edtITEM_NAME")->setText(name);
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList{message});
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -257,10 +259,10 @@ void TestOXI010::fullClassRefusesNewItem()
     db::dbsDB().exec("INSERT INTO OX010MS (ITEM_CODE, ITEM_NAME, DIVIDE_CODE) VALUES ('10102999', '마지막 번호', '10102')");
     const int items = itemCount("10102");
     QTest::keyClick(&w, Qt::Key_F4);
-    w.edtDIVIDE_CODE->setText("10102");
-    w.edtITEM_NAME->setText("행주");
-    w.edtGUMAE_UNIT->setText("PK");
-    w.edtSOOBUL_UNIT->setText("EA");
+    edit(w, "edtDIVIDE_CODE")->setText("10102");
+    edit(w, "edtITEM_NAME")->setText("행주");
+    edit(w, "edtGUMAE_UNIT")->setText("PK");
+    edit(w, "edtSOOBUL_UNIT")->setText("EA");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(m_messages->infos,
              QStringList{"유형분류 10102에는 더 이상 품목을 등록할 수 없습니다. 한 유형분류의 품목코드는 999번까지입니다."});
@@ -300,61 +302,61 @@ void TestOXI010::numbersCorrectedOnLeaving()
     QVERIFY(QApplication::focusWidget() != edit);
     QCOMPARE(m_messages->errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(edit->Value(), value);
-    QCOMPARE(w.cdsOX010MS->AsFloat(field.mid(3)), value);
+    QCOMPARE(w.List()->AsFloat(field.mid(3)), value);
 
     // F2 while still in the field corrects it the same way and stops.
     m_messages->clear();
     edit->setFocus();
     edit->setText(typed);
-    w.edtDIVIDE_CODE->setText("10101");
-    w.edtITEM_NAME->setText("시험");
-    w.edtGUMAE_UNIT->setText("EA");
-    w.edtSOOBUL_UNIT->setText("EA");
+    testsupport::edit(w, "edtDIVIDE_CODE")->setText("10101");
+    testsupport::edit(w, "edtITEM_NAME")->setText("시험");
+    testsupport::edit(w, "edtGUMAE_UNIT")->setText("EA");
+    testsupport::edit(w, "edtSOOBUL_UNIT")->setText("EA");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(m_messages->errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(w.EditState, int(error.isEmpty() ? TfrmZOI010::esBrowse : TfrmZOI010::esInsert));
     if (error.isEmpty())
-        QCOMPARE(itemRow(w.cdsOX010MS->AsString("ITEM_CODE")).value(field.mid(3)).toDouble(), value);
+        QCOMPARE(itemRow(w.List()->AsString("ITEM_CODE")).value(field.mid(3)).toDouble(), value);
 }
 
 void TestOXI010::classFilterCascade()
 {
     TfrmOXI010& w = *m_w;
     const int majors = scalar("SELECT COUNT(*) FROM OX030MS WHERE DIVIDE_LEVEL = 1").toInt();
-    QCOMPARE(w.ComboBox1->count(), 1 + majors);
-    QCOMPARE(w.ComboBox1->itemText(0), QString("전체"));
-    QCOMPARE(w.ComboBox1->itemText(1), QString("1 : 소모품"));
-    QCOMPARE(w.ComboBox2->count(), 1);
+    QCOMPARE(child<QComboBox>(w, "ComboBox1")->count(), 1 + majors);
+    QCOMPARE(child<QComboBox>(w, "ComboBox1")->itemText(0), QString("전체"));
+    QCOMPARE(child<QComboBox>(w, "ComboBox1")->itemText(1), QString("1 : 소모품"));
+    QCOMPARE(child<QComboBox>(w, "ComboBox2")->count(), 1);
 
     // Codes longer than one character: the code before " : " filters.
-    choose(w.ComboBox1, "L");
-    QVERIFY(w.ComboBox2->findText("LL1 : 농산물") > 0);
-    choose(w.ComboBox2, "LL1");
-    QCOMPARE(w.ComboBox3->itemText(1).left(8), QString("LL101 : "));
+    choose(child<QComboBox>(w, "ComboBox1"), "L");
+    QVERIFY(child<QComboBox>(w, "ComboBox2")->findText("LL1 : 농산물") > 0);
+    choose(child<QComboBox>(w, "ComboBox2"), "LL1");
+    QCOMPARE(child<QComboBox>(w, "ComboBox3")->itemText(1).left(8), QString("LL101 : "));
     QTest::keyClick(&w, Qt::Key_F3);
     QVERIFY(w.RecordCount > 0);
     QCOMPARE(w.RecordCount, itemCount("LL1"));
-    for (int r = 0; r < w.cdsOX010MS->RecordCount(); ++r)
-        QVERIFY(w.cdsOX010MS->ValueAt(r, "ITEM_CODE").toString().startsWith("LL1"));
+    for (int r = 0; r < w.List()->RecordCount(); ++r)
+        QVERIFY(w.List()->ValueAt(r, "ITEM_CODE").toString().startsWith("LL1"));
 
     // Another major class resets both lower boxes; the major alone filters.
-    choose(w.ComboBox1, "1");
-    QCOMPARE(w.ComboBox2->currentText(), QString("전체"));
-    QCOMPARE(w.ComboBox3->count(), 1);
+    choose(child<QComboBox>(w, "ComboBox1"), "1");
+    QCOMPARE(child<QComboBox>(w, "ComboBox2")->currentText(), QString("전체"));
+    QCOMPARE(child<QComboBox>(w, "ComboBox3")->count(), 1);
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(w.RecordCount, itemCount("1"));
 
     // A new item starts in the minor class of the filter.
-    choose(w.ComboBox2, "102");
-    choose(w.ComboBox3, "10202");
+    choose(child<QComboBox>(w, "ComboBox2"), "102");
+    choose(child<QComboBox>(w, "ComboBox3"), "10202");
     QTest::keyClick(&w, Qt::Key_F4);
-    QCOMPARE(w.edtDIVIDE_CODE->text(), QString("10202"));
-    QCOMPARE(w.edtDIVIDE_CODE_NM->text(), QString("일회용품/포장재"));
-    QVERIFY(w.rdoFIXED_PRU_GUBUN1->isChecked() && w.chkSOOBUL_YN->isChecked() && !w.chkUSE_YN->isChecked());
-    QCOMPARE(w.edtCHANGE_QTY->Value(), 1.0);
+    QCOMPARE(edit(w, "edtDIVIDE_CODE")->text(), QString("10202"));
+    QCOMPARE(edit(w, "edtDIVIDE_CODE_NM")->text(), QString("일회용품/포장재"));
+    QVERIFY(child<QRadioButton>(w, "rdoFIXED_PRU_GUBUN1")->isChecked() && child<QCheckBox>(w, "chkSOOBUL_YN")->isChecked() && !child<QCheckBox>(w, "chkUSE_YN")->isChecked());
+    QCOMPARE(child<TwNumEdit>(w, "edtCHANGE_QTY")->Value(), 1.0);
     QTest::keyClick(&w, Qt::Key_F8);
     QCOMPARE(w.StatusMsg(), QString("작업이 취소 되었습니다."));
-    QCOMPARE(w.cdsOX010MS->RecordCount(), w.RecordCount);
+    QCOMPARE(w.List()->RecordCount(), w.RecordCount);
 }
 
 void TestOXI010::classLookupStandsInForTheCode()
@@ -366,27 +368,48 @@ void TestOXI010::classLookupStandsInForTheCode()
         popup.Cancel();
     };
     QTest::keyClick(&w, Qt::Key_F4);
-    w.edtDIVIDE_CODE->setText("10202");
-    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
-    QCOMPARE(w.edtDIVIDE_CODE_NM->text(), QString("일회용품/포장재"));
-    QCOMPARE(w.edtITEM_CODE->text(), QString("10202"));
+    edit(w, "edtDIVIDE_CODE")->setText("10202");
+    QTest::keyClick(edit(w, "edtDIVIDE_CODE"), Qt::Key_Return);
+    QCOMPARE(edit(w, "edtDIVIDE_CODE_NM")->text(), QString("일회용품/포장재"));
+    QCOMPARE(edit(w, "edtITEM_CODE")->text(), QString("10202"));
     // Middle classes are not offered: "102" alone is no unique minor class.
-    w.edtDIVIDE_CODE->setFocus();
-    w.edtDIVIDE_CODE->setText("102");
-    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
+    edit(w, "edtDIVIDE_CODE")->setFocus();
+    edit(w, "edtDIVIDE_CODE")->setText("102");
+    QTest::keyClick(edit(w, "edtDIVIDE_CODE"), Qt::Key_Return);
     QCOMPARE(shown, 1);
     // Emptied: class, name and the stand-in code go.
-    w.edtDIVIDE_CODE->setFocus();
-    w.edtDIVIDE_CODE->clear();
-    QTest::keyClick(w.edtDIVIDE_CODE, Qt::Key_Return);
-    QVERIFY(w.edtDIVIDE_CODE_NM->text().isEmpty() && w.edtITEM_CODE->text().isEmpty());
+    edit(w, "edtDIVIDE_CODE")->setFocus();
+    edit(w, "edtDIVIDE_CODE")->clear();
+    QTest::keyClick(edit(w, "edtDIVIDE_CODE"), Qt::Key_Return);
+    QVERIFY(edit(w, "edtDIVIDE_CODE_NM")->text().isEmpty() && edit(w, "edtITEM_CODE")->text().isEmpty());
     // A unit typed and left is filled with its name.
-    w.edtGUMAE_UNIT->setFocus();
-    w.edtGUMAE_UNIT->setText("K");
-    QTest::keyClick(w.edtGUMAE_UNIT, Qt::Key_Return);
-    QCOMPARE(w.edtGUMAE_UNIT->text(), QString("KG"));
-    QCOMPARE(w.edtGUMAE_UNIT_NM->text(), QString("KG"));
-    QCOMPARE(w.cdsOX010MS->AsString("GUMAE_UNIT"), QString("KG"));
+    edit(w, "edtGUMAE_UNIT")->setFocus();
+    edit(w, "edtGUMAE_UNIT")->setText("K");
+    QTest::keyClick(edit(w, "edtGUMAE_UNIT"), Qt::Key_Return);
+    QCOMPARE(edit(w, "edtGUMAE_UNIT")->text(), QString("KG"));
+    QCOMPARE(edit(w, "edtGUMAE_UNIT_NM")->text(), QString("KG"));
+    QCOMPARE(w.List()->AsString("GUMAE_UNIT"), QString("KG"));
+}
+
+// The item code is drawn by the save: no state of the screen lets it be
+// typed, and an edit never writes it.
+void TestOXI010::itemCodeIsNeverTyped()
+{
+    TfrmOXI010& w = *m_w;
+    QLineEdit* code = edit(w, "edtITEM_CODE");
+    QTest::keyClick(&w, Qt::Key_F4);
+    QVERIFY(code->isReadOnly());
+    QTest::keyClick(&w, Qt::Key_F8);
+    edit(w, "edtItem_code")->setText("10201002");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(code->isReadOnly());
+    code->setText("10201999");
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+    QVERIFY(code->isReadOnly());
+    QCOMPARE(itemCount("10201002"), 1);
+    QCOMPARE(itemCount("10201999"), 0);
 }
 
 void TestOXI010::historyShowsLastFiveReceipts()
@@ -401,24 +424,24 @@ void TestOXI010::historyShowsLastFiveReceipts()
             .bind("NO", QString("IN202403%1").arg(i, 4, 10, QLatin1Char('0')))
             .bind("AMT", 10000 + 250 * i)
             .exec();
-    w.edtItem_code->setText("1020100");
+    edit(w, "edtItem_code")->setText("1020100");
     QTest::keyClick(&w, Qt::Key_F3);
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201003"));
-    QCOMPARE(w.cdsHistory->RecordCount(), 5);
-    QCOMPARE(w.rdgHistory->cellText(0, 0), QString("2024-03-06"));
-    QCOMPARE(w.rdgHistory->cellText(4, 0), QString("2024-03-02"));
-    QCOMPARE(w.rdgHistory->cellText(0, 2),
+    QVERIFY(w.List()->Locate("ITEM_CODE", "10201003"));
+    QCOMPARE(child<TClientDataSet>(w, "cdsHistory")->RecordCount(), 5);
+    QCOMPARE(child<TRealDBGrid>(w, "rdgHistory")->cellText(0, 0), QString("2024-03-06"));
+    QCOMPARE(child<TRealDBGrid>(w, "rdgHistory")->cellText(4, 0), QString("2024-03-02"));
+    QCOMPARE(child<TRealDBGrid>(w, "rdgHistory")->cellText(0, 2),
              scalar("SELECT C_NAME FROM VA050MS WHERE C_CODE = 'V00018'").toString());
-    QCOMPARE(w.rdgHistory->cellText(0, 3), QString("11,500"));
-    QVERIFY(w.rdgHistory->isColumnHidden(1));
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201001"));
-    QCOMPARE(w.cdsHistory->RecordCount(), 0);
+    QCOMPARE(child<TRealDBGrid>(w, "rdgHistory")->cellText(0, 3), QString("11,500"));
+    QVERIFY(child<TRealDBGrid>(w, "rdgHistory")->isColumnHidden(1));
+    QVERIFY(w.List()->Locate("ITEM_CODE", "10201001"));
+    QCOMPARE(child<TClientDataSet>(w, "cdsHistory")->RecordCount(), 0);
 }
 
 void TestOXI010::excelExportsTheItemList()
 {
     TfrmOXI010& w = *m_w;
-    w.edtItem_code->setText("10302");
+    edit(w, "edtItem_code")->setText("10302");
     QTest::keyClick(&w, Qt::Key_F3);
     QTemporaryDir dir;
     m_messages->savePaths = {dir.filePath("items")};
@@ -431,7 +454,7 @@ void TestOXI010::excelExportsTheItemList()
     QBuffer buffer;
     TBiffWriter encoder(buffer);
     QVERIFY(sheet.contains(encoder.Encode("품목코드등록 - 품목 리스트")));
-    QVERIFY(sheet.contains(encoder.Encode(w.cdsOX010MS->AsString("ITEM_NAME"))));
+    QVERIFY(sheet.contains(encoder.Encode(w.List()->AsString("ITEM_NAME"))));
 }
 
 // "B" typed as purchase unit and F2 with the stock unit still empty: the
@@ -444,12 +467,12 @@ void TestOXI010::unknownUnitIsNeverSaved()
     m_messages->realBoxes = true;
     const int before = itemCount("10302");
     typeKey(&w, Qt::Key_F4);
-    QCOMPARE(QApplication::focusWidget(), w.edtDIVIDE_CODE);
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtDIVIDE_CODE"));
     typeText(&w, "10302");
-    QTest::mouseClick(w.edtITEM_NAME, Qt::LeftButton);
-    QCOMPARE(w.edtDIVIDE_CODE_NM->text(), scalar("SELECT DIVIDE_NAME FROM OX030MS WHERE DIVIDE_CODE = '10302'").toString());
+    QTest::mouseClick(edit(w, "edtITEM_NAME"), Qt::LeftButton);
+    QCOMPARE(edit(w, "edtDIVIDE_CODE_NM")->text(), scalar("SELECT DIVIDE_NAME FROM OX030MS WHERE DIVIDE_CODE = '10302'").toString());
     typeText(&w, "시험 봉투");
-    QTest::mouseClick(w.edtGUMAE_UNIT, Qt::LeftButton);
+    QTest::mouseClick(edit(w, "edtGUMAE_UNIT"), Qt::LeftButton);
     typeText(&w, "B");
     QStringList offered;
     answerModals({pickRow(0, &offered), pressKey(Qt::Key_Return)});
@@ -458,11 +481,11 @@ void TestOXI010::unknownUnitIsNeverSaved()
     QCOMPARE(offered, (QStringList{"BG", "BT", "BX"}));
     QCOMPARE(m_messages->infos, QStringList{"수불단위는 반드시 입력하세요"});
     QTRY_VERIFY(w.isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), w.edtSOOBUL_UNIT);
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtSOOBUL_UNIT"));
     const QColor yellow(0xff, 0xff, 0xc0);
-    QTRY_COMPARE(w.edtSOOBUL_UNIT->palette().color(QPalette::Base), yellow);
-    QVERIFY(w.edtGUMAE_UNIT->palette().color(QPalette::Base) != yellow);
-    QCOMPARE(w.edtGUMAE_UNIT->text(), QString("BG"));
+    QTRY_COMPARE(edit(w, "edtSOOBUL_UNIT")->palette().color(QPalette::Base), yellow);
+    QVERIFY(edit(w, "edtGUMAE_UNIT")->palette().color(QPalette::Base) != yellow);
+    QCOMPARE(edit(w, "edtGUMAE_UNIT")->text(), QString("BG"));
     QCOMPARE(itemCount("10302"), before);
 
     typeText(&w, "EA");
@@ -487,7 +510,7 @@ void TestOXI010::openedScreenTakesTypingAtOnce()
     QVERIFY(main.OpenProgram("품목코드등록", "OXI010"));
     auto* w = main.findChild<TfrmOXI010*>();
     QVERIFY(w);
-    QCOMPARE(QApplication::focusWidget(), w->edtItem_code);
+    QCOMPARE(QApplication::focusWidget(), edit(*w, "edtItem_code"));
     typeText(&main, "1020100");
     typeKey(&main, Qt::Key_F3);
     QCOMPARE(w->RecordCount, itemCount("1020100"));
@@ -508,11 +531,11 @@ void TestOXI010::dockedScreenPicture()
     QVERIFY(main.OpenProgram("품목코드등록", "OXI010"));
     auto* w = main.findChild<TfrmOXI010*>();
     QVERIFY(w);
-    choose(w->ComboBox1, "1");
+    choose(child<QComboBox>(*w, "ComboBox1"), "1");
     w->bbtSearch->click();
     QCOMPARE(w->RecordCount, itemCount("1"));
-    QVERIFY(w->cdsOX010MS->Locate("ITEM_CODE", "10101002"));
-    QCOMPARE(w->cdsHistory->RecordCount(),
+    QVERIFY(w->List()->Locate("ITEM_CODE", "10101002"));
+    QCOMPARE(child<TClientDataSet>(*w, "cdsHistory")->RecordCount(),
              qMin(5, scalar("SELECT COUNT(*) FROM OC010DT WHERE ITEM_CODE = '10101002'").toInt()));
     QVERIFY(w->bbtExcel->isVisible());
     QVERIFY(savePicture(main, "oxi010.png"));
@@ -528,48 +551,48 @@ void TestOXI010::saveKeepsTheSavedItemListed()
         popup.Cancel();
         QFAIL("no lookup popup expected");
     };
-    w.edtItem_name->setFocus();
-    typeKeys(w.edtItem_name, "각티");
+    edit(w, "edtItem_name")->setFocus();
+    typeKeys(edit(w, "edtItem_name"), "각티");
     QTest::keyClick(&w, Qt::Key_F3);
     const int listed = w.RecordCount;
     QVERIFY(listed > 0);
 
     QTest::keyClick(&w, Qt::Key_F4);
-    typeAndLeave(w.edtDIVIDE_CODE, "10302");
-    QCOMPARE(QApplication::focusWidget(), w.edtITEM_NAME);
-    typeKeys(w.edtITEM_NAME, "행주 (면)");
-    typeAndLeave(w.edtGUMAE_UNIT, "BX");
-    typeAndLeave(w.edtSOOBUL_UNIT, "EA");
+    typeAndLeave(edit(w, "edtDIVIDE_CODE"), "10302");
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtITEM_NAME"));
+    typeKeys(edit(w, "edtITEM_NAME"), "행주 (면)");
+    typeAndLeave(edit(w, "edtGUMAE_UNIT"), "BX");
+    typeAndLeave(edit(w, "edtSOOBUL_UNIT"), "EA");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("신규 입력이 정상적으로 완료되었습니다."));
     const QString code = scalar("SELECT ITEM_CODE FROM OX010MS WHERE ITEM_NAME = '행주 (면)'").toString();
     QVERIFY(code.startsWith("10302"));
     QCOMPARE(w.RecordCount, listed + 1);
-    QCOMPARE(w.cdsOX010MS->RecordCount(), listed + 1);
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), code);
-    QCOMPARE(w.edtITEM_CODE->text(), code);
-    const int row = w.RealDBGrid->currentIndex().row();
-    QCOMPARE(row, w.cdsOX010MS->RecNo() - 1);
-    QCOMPARE(w.RealDBGrid->cellText(row, w.RealDBGrid->columnOfField("ITEM_CODE")), code);
-    QCOMPARE(w.RealDBGrid->cellText(row, w.RealDBGrid->columnOfField("DIVIDE_PATH")),
+    QCOMPARE(w.List()->RecordCount(), listed + 1);
+    QCOMPARE(w.List()->AsString("ITEM_CODE"), code);
+    QCOMPARE(edit(w, "edtITEM_CODE")->text(), code);
+    const int row = w.ListGrid()->currentIndex().row();
+    QCOMPARE(row, w.List()->RecNo() - 1);
+    QCOMPARE(w.ListGrid()->cellText(row, w.ListGrid()->columnOfField("ITEM_CODE")), code);
+    QCOMPARE(w.ListGrid()->cellText(row, w.ListGrid()->columnOfField("DIVIDE_PATH")),
              scalar("SELECT DIVIDE_PATH FROM OX030MS_VIEW WHERE DIVIDE_CODE = '10302'").toString());
-    QCOMPARE(w.RealDBGrid->cellText(row, w.RealDBGrid->columnOfField("GUMAE_UNIT_NM")), w.edtGUMAE_UNIT_NM->text());
-    QVERIFY(!w.edtGUMAE_UNIT_NM->text().isEmpty());
+    QCOMPARE(w.ListGrid()->cellText(row, w.ListGrid()->columnOfField("GUMAE_UNIT_NM")), edit(w, "edtGUMAE_UNIT_NM")->text());
+    QVERIFY(!edit(w, "edtGUMAE_UNIT_NM")->text().isEmpty());
 
     // An edit that takes an item out of the search conditions keeps it too.
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_NAME", w.cdsOX010MS->ValueAt(0, "ITEM_NAME")));
-    const QString edited = w.cdsOX010MS->AsString("ITEM_CODE");
-    const QString oldName = w.cdsOX010MS->AsString("ITEM_NAME");
+    QVERIFY(w.List()->Locate("ITEM_NAME", w.List()->ValueAt(0, "ITEM_NAME")));
+    const QString edited = w.List()->AsString("ITEM_CODE");
+    const QString oldName = w.List()->AsString("ITEM_NAME");
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(QApplication::focusWidget(), w.edtITEM_NAME);
-    w.edtITEM_NAME->selectAll();
-    typeKeys(w.edtITEM_NAME, "린스 (시험)");
+    QCOMPARE(QApplication::focusWidget(), edit(w, "edtITEM_NAME"));
+    edit(w, "edtITEM_NAME")->selectAll();
+    typeKeys(edit(w, "edtITEM_NAME"), "린스 (시험)");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
     QCOMPARE(w.RecordCount, listed + 1);
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_CODE"), edited);
-    QCOMPARE(w.cdsOX010MS->AsString("ITEM_NAME"), QString("린스 (시험)"));
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", code));
+    QCOMPARE(w.List()->AsString("ITEM_CODE"), edited);
+    QCOMPARE(w.List()->AsString("ITEM_NAME"), QString("린스 (시험)"));
+    QVERIFY(w.List()->Locate("ITEM_CODE", code));
 
     db::Query(db::dbsDB(), "UPDATE OX010MS SET ITEM_NAME = :N WHERE ITEM_CODE = :C").bind("N", oldName).bind("C", edited).exec();
     db::Query(db::dbsDB(), "DELETE FROM OX010MS WHERE ITEM_CODE = :C").bind("C", code).exec();
@@ -588,16 +611,16 @@ void TestOXI010::listShowsWhatIsStored()
             .bind("C", vendor)
             .bind("NO", no)
             .exec();
-    w.edtItem_code->setText("1020100");
+    edit(w, "edtItem_code")->setText("1020100");
     QTest::keyClick(&w, Qt::Key_F3);
-    const int column = w.RealDBGrid->columnOfField("FIXED_PRU_GUBUN");
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201003"));
-    QCOMPARE(w.RealDBGrid->cellText(w.cdsOX010MS->RecNo() - 1, column), QString("2"));
-    QVERIFY(w.rdoFIXED_PRU_GUBUN2->isChecked());
-    QCOMPARE(w.cdsHistory->RecordCount(), 1);
-    QCOMPARE(w.cdsHistory->AsString("C_CODE"), QString("V00012"));
-    QVERIFY(w.cdsOX010MS->Locate("ITEM_CODE", "10201001"));
-    QCOMPARE(w.RealDBGrid->cellText(w.cdsOX010MS->RecNo() - 1, column), w.cdsOX010MS->AsString("FIXED_PRU_GUBUN"));
+    const int column = w.ListGrid()->columnOfField("FIXED_PRU_GUBUN");
+    QVERIFY(w.List()->Locate("ITEM_CODE", "10201003"));
+    QCOMPARE(w.ListGrid()->cellText(w.List()->RecNo() - 1, column), QString("2"));
+    QVERIFY(child<QRadioButton>(w, "rdoFIXED_PRU_GUBUN2")->isChecked());
+    QCOMPARE(child<TClientDataSet>(w, "cdsHistory")->RecordCount(), 1);
+    QCOMPARE(child<TClientDataSet>(w, "cdsHistory")->AsString("C_CODE"), QString("V00012"));
+    QVERIFY(w.List()->Locate("ITEM_CODE", "10201001"));
+    QCOMPARE(w.ListGrid()->cellText(w.List()->RecNo() - 1, column), w.List()->AsString("FIXED_PRU_GUBUN"));
     db::dbsDB().exec("UPDATE OX010MS SET FIXED_PRU_GUBUN = '1' WHERE ITEM_CODE = '10201003'");
 }
 
@@ -614,7 +637,7 @@ void TestOXI010::saveSurvivesTheFileDialogInTheDatabaseFolder()
     const QString file = m_client->database().name();
     const QString folder = QFileInfo(file).canonicalPath();
     QVERIFY(QFile::exists(file + "-wal") && QFile::exists(file + "-shm"));
-    w.edtItem_code->setText("10201002");
+    edit(w, "edtItem_code")->setText("10201002");
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(w.RecordCount, 1);
 
@@ -658,8 +681,8 @@ void TestOXI010::saveSurvivesTheFileDialogInTheDatabaseFolder()
     QCOMPARE(readInAnotherProcess(file, "SELECT COUNT(*) FROM OX010MS WHERE ITEM_CODE = '10201002'"), QString("1"));
     const QString oldName = scalar("SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = '10201002'").toString();
     QTest::keyClick(&w, Qt::Key_F5);
-    w.edtITEM_NAME->selectAll();
-    typeKeys(w.edtITEM_NAME, "식기세척기 린스 (대용량)");
+    edit(w, "edtITEM_NAME")->selectAll();
+    typeKeys(edit(w, "edtITEM_NAME"), "식기세척기 린스 (대용량)");
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
 

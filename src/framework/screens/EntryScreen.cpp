@@ -239,7 +239,8 @@ void TEntryScreen::glSave()
             if (row.contains(c))
                 SetValue(c, row.value(c));
         }
-        ReopenList(CurrentKey());
+        if (!m_decl.postSaved)
+            ReopenList(CurrentKey());
         tx.commit();
     } catch (const db::DbError& e) {
         // The guard has rolled back; what was typed stays on the screen.
@@ -252,6 +253,13 @@ void TEntryScreen::glSave()
             Refuse(m_decl.duplicateMessage, keyField);
         }
         throw;
+    }
+    if (m_decl.postSaved) {
+        // The record shows what was written.
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            SetValue(it.key(), m_table->stored(it.key(), it.value()));
+        m_list->Post();
+        SetRecordCount(m_list->RecordCount());
     }
     m_input.setFixed(false);
 }

@@ -61,6 +61,10 @@ struct TEntryDecl {
     // The columns that find a record in the list again; the table's key
     // when empty.
     QStringList listKey;
+    // After a save the list is read again and stays on the saved record.
+    // With postSaved the saved record goes into the list as written instead,
+    // and stays listed whatever the search fields say.
+    bool postSaved = false;
     QString duplicateMessage = QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오.");
 };
 

@@ -418,7 +418,9 @@ void TFieldSet::clear() const
 void TFieldSet::setFixed(bool fixed) const
 {
     for (const TBuiltField& f : m_fields) {
-        if (!f.decl.fixedWhenEditing)
+        // A display is never typed into: fixed or not, it only keeps its
+        // column out of an edit's write.
+        if (!f.decl.fixedWhenEditing || f.decl.kind == Kind::Display)
             continue;
         if (auto* edit = qobject_cast<QLineEdit*>(f.control)) {
             edit->setReadOnly(fixed);
