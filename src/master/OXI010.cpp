@@ -123,6 +123,7 @@ TEntryDecl declaration()
             .startsAs(QStringLiteral("B")),
         Text(QStringLiteral("edtSUTAK_YN"), {}, QStringLiteral("SUTAK_YN")).keep().startsAs(QStringLiteral("N")).fixedOnEdit(),
     };
+    d.searchGap = 6;
     return d;
 }
 
@@ -134,7 +135,7 @@ TfrmOXI010::TfrmOXI010(QWidget* parent)
     // The class filter follows the search fields.
     m_classes = new TClassFilter(panSearch);
     const int at = searchLayout->indexOf(Control(QStringLiteral("edtItem_index"))) + 1;
-    searchLayout->insertSpacing(at, 12);
+    searchLayout->insertSpacing(at, 6);
     m_classes->insertInto(searchLayout, at + 1);
 
     ListGrid()->enableTitleSort();

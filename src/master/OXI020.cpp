@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace decl;
@@ -92,13 +91,8 @@ void TfrmOXI020::placeTree()
 {
     m_tree = AddListTree(QStringLiteral("trvGubun"), 220, 16);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { RunAction([this] { listNode(); }); });
-    // The tree's three buttons sit at the left of the record-count bar.
-    connect(AddRecordBarButton(QStringLiteral("btnCollapseAll"), QStringLiteral("전체닫기")), &QPushButton::clicked,
-            m_tree, &QTreeWidget::collapseAll);
-    connect(AddRecordBarButton(QStringLiteral("btnExpandAll"), QStringLiteral("전체열기")), &QPushButton::clicked,
-            m_tree, &QTreeWidget::expandAll);
-    connect(AddRecordBarButton(QStringLiteral("btnRedraw"), QStringLiteral("다시그리기")), &QPushButton::clicked, this,
-            [this] { RunAction([this] { DrawTree(); }); });
+    AddTreeButtons(m_tree, {QStringLiteral("btnCollapseAll"), QStringLiteral("btnExpandAll"), QStringLiteral("btnRedraw")},
+                   [this] { DrawTree(); });
 }
 
 void TfrmOXI020::DrawTree()

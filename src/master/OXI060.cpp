@@ -5,10 +5,7 @@
 #include "master/sql/Warehouses.h"
 #include "toolkit/ClientDataSet.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace decl;
 
@@ -96,27 +93,9 @@ void TfrmOXI060::buildTree()
 {
     // The tree stands at the left of the list; its buttons share the bar
     // above with the record count.
-    auto* tree = new QTreeWidget(panDisplay);
-    tree->setObjectName(QStringLiteral("trvGubun"));
-    tree->setHeaderHidden(true);
-    tree->setFixedWidth(176);
-    tree->setIndentation(14);
-    tree->setUniformRowHeights(true);
-    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(2);
-    body->addWidget(tree);
-    panDisplay->layout()->removeWidget(ListGrid());
-    body->addWidget(ListGrid(), 1);
-    static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body, 1);
-
-    connect(AddRecordBarButton(QStringLiteral("btnCloseAll"), QStringLiteral("전체닫기")), &QPushButton::clicked, tree,
-            &QTreeWidget::collapseAll);
-    connect(AddRecordBarButton(QStringLiteral("btnOpenAll"), QStringLiteral("전체열기")), &QPushButton::clicked, tree,
-            &QTreeWidget::expandAll);
-    connect(AddRecordBarButton(QStringLiteral("btnRedraw"), QStringLiteral("다시그리기")), &QPushButton::clicked, this,
-            [this] { RunAction([this] { drawTree(); }); });
+    auto* tree = AddListTree(QStringLiteral("trvGubun"), 176, 14);
+    AddTreeButtons(tree, {QStringLiteral("btnCloseAll"), QStringLiteral("btnOpenAll"), QStringLiteral("btnRedraw")},
+                   [this] { drawTree(); });
     connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
         if (node)
             RunAction([&] { listNode(node->data(0, Qt::UserRole).toString()); });

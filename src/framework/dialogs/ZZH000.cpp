@@ -1,5 +1,6 @@
 #include "framework/dialogs/ZZH000.h"
 
+#include "framework/support/ScreenFields.h"
 #include "common/Fonts.h"
 #include "framework/support/EntryControls.h"
 #include "framework/support/Errors.h"
@@ -25,17 +26,10 @@ TfrmZZH000::TfrmZZH000(const QString& formName, QWidget* parent)
     resize(414, 149);
     setFont(FormFont());
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    panMain = new QFrame(this);
-    panMain->setObjectName(QStringLiteral("panMain"));
+    auto* root = NewRootLayout(this);
+    panMain = NewPanel(this, QStringLiteral("panMain"));
     root->addWidget(panMain, 1);
-
-    panButtons = new QFrame(this);
-    panButtons->setObjectName(QStringLiteral("panButtons"));
-    panButtons->setFixedHeight(40);
+    panButtons = NewPanel(this, QStringLiteral("panButtons"), 40);
     panButtons->setFrameShape(QFrame::StyledPanel);
     buttonLayout = new QHBoxLayout(panButtons);
     buttonLayout->setContentsMargins(6, 6, 6, 6);

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +28,7 @@ void TEntryScreen::build()
 {
     // Search strip.
     m_search.build(panSearch, m_decl.search);
-    m_search.layoutStrip(searchLayout, 0);
+    m_search.layoutStrip(searchLayout, 0, m_decl.searchGap);
 
     // The list.
     m_list = new TClientDataSet(this);
@@ -81,13 +82,26 @@ QTreeWidget* TEntryScreen::AddListTree(const QString& component, int width, int 
     tree->setColumnCount(1);
     tree->setIndentation(indentation);
     tree->setFixedWidth(width);
+    tree->setUniformRowHeights(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(2);
     panDisplay->layout()->removeWidget(m_grid);
     body->addWidget(tree);
     body->addWidget(m_grid, 1);
-    static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body);
+    static_cast<QVBoxLayout*>(panDisplay->layout())->addLayout(body, 1);
     return tree;
+}
+
+void TEntryScreen::AddTreeButtons(QTreeWidget* tree, const QStringList& names, const std::function<void()>& redraw)
+{
+    connect(AddRecordBarButton(names.value(0), QStringLiteral("전체닫기")), &QPushButton::clicked, tree,
+            &QTreeWidget::collapseAll);
+    connect(AddRecordBarButton(names.value(1), QStringLiteral("전체열기")), &QPushButton::clicked, tree,
+            &QTreeWidget::expandAll);
+    connect(AddRecordBarButton(names.value(2), QStringLiteral("다시그리기")), &QPushButton::clicked, this,
+            [this, redraw] { RunAction(redraw); });
 }
 
 QWidget* TEntryScreen::control(const QString& component) const

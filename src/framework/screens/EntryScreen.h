@@ -53,6 +53,7 @@ struct TEntryDecl {
     QList<TDBGridColumn> columns;
     QList<decl::Field> input;
     int labelWidth = 64;
+    int searchGap = 12; // pixels between the search fields
     // The input field that takes the focus when a record is added or
     // edited; the first one when empty.
     QString entryFocus;
@@ -128,6 +129,10 @@ protected:
     // one column), `width` pixels wide:
     //   m_tree = AddListTree("trvGubun", 220, 16);
     QTreeWidget* AddListTree(const QString& component, int width, int indentation);
+    // Its three buttons at the left of the record-count bar: "전체닫기",
+    // "전체열기" and "다시그리기" (which runs `redraw`), with their
+    // component names in that order.
+    void AddTreeButtons(QTreeWidget* tree, const QStringList& names, const std::function<void()>& redraw);
 
     const TEntryDecl& Declaration() const { return m_decl; }
     const db::Table& Table() const { return *m_table; }

@@ -1,5 +1,6 @@
 #include "framework/screens/ZZI000.h"
 
+#include "framework/support/ScreenFields.h"
 #include "common/Fonts.h"
 #include "common/Messages.h"
 #include "common/ProgramHost.h"
@@ -60,17 +61,10 @@ TfrmZZI000::TfrmZZI000(const QString& formName, QWidget* parent)
     resize(1008, 670);
     setFont(FormFont());
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    panMain = new QFrame(this);
-    panMain->setObjectName(QStringLiteral("panMain"));
+    auto* root = NewRootLayout(this);
+    panMain = NewPanel(this, QStringLiteral("panMain"));
     root->addWidget(panMain, 1);
-
-    panButtons = new QFrame(this);
-    panButtons->setObjectName(QStringLiteral("panButtons"));
-    panButtons->setFixedHeight(40);
+    panButtons = NewPanel(this, QStringLiteral("panButtons"), 40);
     auto* barBox = new QVBoxLayout(panButtons);
     barBox->setContentsMargins(0, 0, 0, 0);
     barBox->setSpacing(0);

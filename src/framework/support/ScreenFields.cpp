@@ -1,7 +1,9 @@
 #include "framework/support/ScreenFields.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text)
 {
@@ -30,4 +32,21 @@ QLineEdit* NewDisplay(QWidget* parent, const QString& name, int width)
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     e->setPalette(pal);
     return e;
+}
+
+QVBoxLayout* NewRootLayout(QWidget* form)
+{
+    auto* root = new QVBoxLayout(form);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    return root;
+}
+
+QFrame* NewPanel(QWidget* parent, const QString& name, int height)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    if (height > 0)
+        panel->setFixedHeight(height);
+    return panel;
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QFrame;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -18,3 +20,8 @@ QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength = 0, int 
 // A field that only shows a value (a name beside its code): read-only, out
 // of the tab order, on the button face.
 QLineEdit* NewDisplay(QWidget* parent, const QString& name, int width = 0);
+
+// The top-down layout of a form, without margins or spacing.
+QVBoxLayout* NewRootLayout(QWidget* form);
+// A named panel; a fixed height where above 0.
+QFrame* NewPanel(QWidget* parent, const QString& name, int height = 0);
