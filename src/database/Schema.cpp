@@ -30,6 +30,7 @@ const QList<Step>& steps()
         {2, {QStringLiteral(":/schema/002_engine.sql")}},
         {3, {QStringLiteral(":/schema/003_engine.sql")}},
         {4, {QStringLiteral(":/schema/004_closings.sql")}},
+        {5, {QStringLiteral(":/schema/005_sound_days.sql")}},
     };
     return all;
 }

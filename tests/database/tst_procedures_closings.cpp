@@ -70,15 +70,14 @@ TwoWays closeTwoWays(db::Database& d, const QString& day)
     TwoWays r;
     const QString closed = db::scalar(d, "SELECT MAX(CLOS_DATE) FROM OZ060MS WHERE CLOS_CHK = 'Y' AND CLOS_DATE < :D "
                                          "AND CLOS_DATE >= :F", {{"D", day}, {"F", day.left(8) + "01"}}).toString();
-    const QVariant sound = db::scalar(d, "SELECT LAST_NO FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' AND ADMIN_YYMM = :M",
-                                      {{"M", yymm}});
-    if (!closed.isEmpty() && !sound.isNull() && closed.mid(8).toInt() == sound.toInt())
+    const QVariant sound = db::scalar(d, "SELECT SOUND_DAY FROM OZ095MS WHERE STOC_YYMM = :M", {{"M", yymm}});
+    if (!closed.isEmpty() && !sound.isNull() && closed == sound.toString())
         r.carriedFrom = closed;
     if (closeDay(d, day) != "Y")
         return r;
     r.engine = dayRows(d, day);
     exec(d, "UPDATE OZ060MS SET CLOS_CHK = 'N' WHERE CLOS_DATE = :D", {{"D", day}});
-    exec(d, "DELETE FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' AND ADMIN_YYMM = :M", {{"M", yymm}});
+    exec(d, "DELETE FROM OZ095MS WHERE STOC_YYMM = :M", {{"M", yymm}});
     if (closeDay(d, day) == "Y")
         r.workedBack = dayRows(d, day);
     return r;

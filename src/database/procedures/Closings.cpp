@@ -21,11 +21,7 @@ namespace detail {
 
 void forgetSoundDaysFrom(Database& db, const QString& day)
 {
-    Query(db, QStringLiteral("DELETE FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' "
-                             "AND (ADMIN_YYMM > :YYMM OR (ADMIN_YYMM = :YYMM AND LAST_NO >= :DD))"))
-        .bind(QStringLiteral("YYMM"), monthOfDay(day))
-        .bind(QStringLiteral("DD"), day.mid(8, 2).toInt())
-        .exec();
+    Query(db, QStringLiteral("DELETE FROM OZ095MS WHERE SOUND_DAY >= :DAY")).bind(QStringLiteral("DAY"), day).exec();
 }
 
 } // namespace detail
@@ -324,7 +320,7 @@ QString soundDayBefore(Database& db, const QString& day)
     const QString yymm = monthOfDay(day);
     Query q(db, QStringLiteral("SELECT (SELECT MAX(CLOS_DATE) FROM OZ060MS WHERE CLOS_CHK = 'Y' "
                                "AND CLOS_DATE >= :FIRST AND CLOS_DATE < :DAY) AS CLOSED, "
-                               "(SELECT LAST_NO FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD' AND ADMIN_YYMM = :YYMM) AS SOUND"));
+                               "(SELECT SOUND_DAY FROM OZ095MS WHERE STOC_YYMM = :YYMM) AS SOUND"));
     q.bind(QStringLiteral("FIRST"), monthLabel(yymm) + QStringLiteral("-01"))
         .bind(QStringLiteral("DAY"), day)
         .bind(QStringLiteral("YYMM"), yymm)
@@ -332,7 +328,7 @@ QString soundDayBefore(Database& db, const QString& day)
     if (!q.next() || q.isNull(QStringLiteral("CLOSED")) || q.isNull(QStringLiteral("SOUND")))
         return {};
     const QString closed = q.text(QStringLiteral("CLOSED"));
-    return parseDay(closed).isValid() && closed.mid(8, 2).toInt() == q.number(QStringLiteral("SOUND")) ? closed : QString();
+    return parseDay(closed).isValid() && closed == q.text(QStringLiteral("SOUND")) ? closed : QString();
 }
 
 // Stock of every item at the end of `day`, carried on from the sound closed
@@ -511,10 +507,10 @@ QString closeDayBody(Database& db, const QString& day)
         .exec();
     // The day just closed holds the stock at its end: the next closing of
     // the month may carry on from it.
-    Query(db, QStringLiteral("INSERT INTO OZ091MS (ADMIN_GUBUN, ADMIN_YYMM, LAST_NO) VALUES ('ZD', :YYMM, :DD) "
-                             "ON CONFLICT (ADMIN_GUBUN, ADMIN_YYMM) DO UPDATE SET LAST_NO = excluded.LAST_NO"))
+    Query(db, QStringLiteral("INSERT INTO OZ095MS (STOC_YYMM, SOUND_DAY) VALUES (:YYMM, :DAY) "
+                             "ON CONFLICT (STOC_YYMM) DO UPDATE SET SOUND_DAY = excluded.SOUND_DAY"))
         .bind(QStringLiteral("YYMM"), yymm)
-        .bind(QStringLiteral("DD"), day.mid(8, 2).toInt())
+        .bind(QStringLiteral("DAY"), day)
         .exec();
     return QStringLiteral("Y");
 }

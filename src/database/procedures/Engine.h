@@ -181,11 +181,10 @@ QString closedRefusal(Database& db, const QSet<QString>& days, const QSet<QStrin
 // Each month's latest closed day whose stored stock (OZ050MS) is known to
 // equal the ledger at the end of that day, so that the next day's closing
 // may carry the stock on from it instead of working back from the month's
-// end. Kept as a counter row of OZ091MS, kind 'ZD' (LAST_NO: the day of the
-// month). Every change to the ledger's quantities dated on or before such a
+// end. Kept in OZ095MS, one row a month. Every change to the ledger's quantities dated on or before such a
 // day, in its month or an earlier one, forgets it: call this with the
 // change's earliest day. A ledger or journal changed outside the engine is
-// made to forget them all (DELETE FROM OZ091MS WHERE ADMIN_GUBUN = 'ZD').
+// made to forget them all (DELETE FROM OZ095MS).
 void forgetSoundDaysFrom(Database& db, const QString& day);
 
 // ---- Statements ---------------------------------------------------------------------

@@ -35,6 +35,10 @@ QList<Table> engineTables()
         Table(QStringLiteral("OZ094MS"), {
             Text("STOC_YYMM", 6).asKey(),
         }, false),
+        Table(QStringLiteral("OZ095MS"), {
+            Text("STOC_YYMM", 6).asKey(),
+            Text("SOUND_DAY", 10).required(),
+        }, false),
     };
 }
 
