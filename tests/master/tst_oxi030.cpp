@@ -61,6 +61,7 @@ private slots:
     void cleanup();
 
     void listShowsBothStandards();
+    void searchVendorByName();
     void secondPriceOfTheDayIsRefused();
     void priceKeepsItsDecimals_data();
     void priceKeepsItsDecimals();
@@ -148,6 +149,23 @@ void TestOXI030::listShowsBothStandards()
     QCOMPARE(child<TPopupBtn>(s, "pbtnITEM_CODE_S")->ColumnTitles(),
              (QStringList{"품목코드", "품 목 명", "품목인덱스", "규    격"}));
     QCOMPARE(child<TPopupBtn>(s, "pbtnC_CODE")->ColumnTitles(), (QStringList{"거래처코드", "거래처명", "사업자번호", "대표자"}));
+}
+
+// The search vendor is found by its name; the list keeps to it; an emptied
+// name drops the vendor.
+void TestOXI030::searchVendorByName()
+{
+    TfrmOXI030& s = w();
+    child<TDateEdit>(s, "edtDATE_S")->setDate(QDate::fromString(today(), Qt::ISODate).addDays(-100));
+    typeAndLeave(edit(s, "edtC_CODE_NM"), "(주)호텔앤");
+    QCOMPARE(edit(s, "edtC_CODE")->text(), QString("V00013"));
+    QCOMPARE(edit(s, "edtC_CODE_NM")->text(), QString("(주)호텔앤리빙"));
+    QTest::keyClick(&s, Qt::Key_F3);
+    QVERIFY(s.RecordCount > 0);
+    for (s.List()->First(); !s.List()->Eof(); s.List()->Next())
+        QCOMPARE(s.List()->AsString("C_CODE"), QString("V00013"));
+    typeAndLeave(edit(s, "edtC_CODE_NM"), "");
+    QCOMPARE(edit(s, "edtC_CODE")->text(), QString());
 }
 
 // One registration per item and day, even from another vendor: refused
