@@ -5,7 +5,6 @@
 // arguments: "/rp [item code][vendor code][from][to]", dates as digits
 // ("20261213"); an empty code matches every item (vendor).
 
-class QWidget;
 
 namespace oxp030 {
 
