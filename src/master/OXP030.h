@@ -5,7 +5,6 @@
 // arguments: "/rp [item code][vendor code][from][to]", dates as digits
 // ("20261213"); an empty code matches every item (vendor).
 
-
 namespace oxp030 {
 
 // Registers the built-in definition of "danga.mrd" (once is enough; again
