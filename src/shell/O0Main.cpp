@@ -2,6 +2,8 @@
 
 #include "master/OXI010.h"
 #include "master/OXI020.h"
+#include "master/OXI030.h"
+#include "master/OXI040.h"
 #include "master/OXI060.h"
 #include "master/OXI070.h"
 
@@ -12,8 +14,8 @@ const QList<ProgramEntry>& ProgramTable()
     static const QList<ProgramEntry> table = {
         {"OXI010", "TfrmOXI010", "품목코드등록", [] { return new TfrmOXI010; }},
         {"OXI020", "TfrmOXI020", "품목분류코드 등록", [] { return new TfrmOXI020; }},
-        {"OXI030", "TfrmOXI030", "거래처별 품목 확정단가 등록", {}},
-        {"OXI040", "TfrmOXI040", "품목 타계정 등록", {}},
+        {"OXI030", "TfrmOXI030", "거래처별 품목 확정단가 등록", [] { return new TfrmOXI030; }},
+        {"OXI040", "TfrmOXI040", "품목 타계정 등록", [] { return new TfrmOXI040; }},
         {"OXI050", "TfrmOXI050", "창고별 적정재고 등록", {}},
         {"OXI060", "TfrmOXI060", "창고코드 등록", [] { return new TfrmOXI060; }},
         {"OXI070", "TfrmOXI070", "승인권자 등록", [] { return new TfrmOXI070; }},

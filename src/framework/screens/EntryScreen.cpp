@@ -10,6 +10,7 @@
 #include "framework/support/LookupFields.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DataMapper.h"
+#include "toolkit/DateEdit.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -43,7 +44,18 @@ void TEntryScreen::build()
     // The input panel.
     m_input.build(panInput, m_decl.input, m_table);
     m_input.layoutForm(panInput, m_decl.labelWidth);
-    for (const TBuiltField& f : m_input.fields()) {
+    bindLookups(m_search);
+    bindLookups(m_input);
+    m_map = new TDataMapper(m_list, this);
+    m_input.bind(m_map);
+
+    panMaster->hide();
+    BindList(m_grid);
+}
+
+void TEntryScreen::bindLookups(const TFieldSet& fields)
+{
+    for (const TBuiltField& f : fields.fields()) {
         auto* edit = qobject_cast<QLineEdit*>(f.control);
         if (!f.button || !edit)
             continue;
@@ -52,11 +64,43 @@ void TEntryScreen::build()
         else
             lookupfields::bindName(edit, f.button, f.partner);
     }
-    m_map = new TDataMapper(m_list, this);
-    m_input.bind(m_map);
+}
 
-    panMaster->hide();
-    BindList(m_grid);
+bool TEntryScreen::isSearchField(QWidget* w) const
+{
+    for (const TBuiltField& f : m_search.fields()) {
+        if (f.control == w)
+            return true;
+    }
+    return false;
+}
+
+// Search fields with lookups work outside editing: entering a name empties
+// its code, leaving it runs the lookup as input fields do while editing.
+void TEntryScreen::glOnEnterEvent(QWidget* sender)
+{
+    TfrmZOI010::glOnEnterEvent(sender);
+    if (!Editing() && isSearchField(sender))
+        lookupfields::enter(sender, true);
+}
+
+// Leaving a date field: a complete date that is no real date is refused
+// and cleared, the focus kept there; an incomplete one is cleared.
+void TEntryScreen::glOnExitEvent(QWidget* sender)
+{
+    TfrmZOI010::glOnExitEvent(sender);
+    if (!Editing() && isSearchField(sender))
+        lookupfields::leave(sender, true);
+    auto* date = qobject_cast<TDateEdit*>(sender);
+    if (!date || date->isReadOnly() || date->Digits().isEmpty() || date->isValidDate())
+        return;
+    const bool complete = date->isComplete();
+    date->clear();
+    if (complete) {
+        ShowInfoMsg(date->MonthMode() ? QStringLiteral("년월을 정확히 입력하여 주십시오.")
+                                      : QStringLiteral("일자를 정확히 입력하여 주십시오."));
+        date->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TEntryScreen::Start()

@@ -145,9 +145,13 @@ protected:
     void glSave() override;
     void glCancel() override;
     void glDelete() override;
+    void glOnEnterEvent(QWidget* sender) override;
+    void glOnExitEvent(QWidget* sender) override;
 
 private:
     void build();
+    static void bindLookups(const TFieldSet& fields);
+    bool isSearchField(QWidget* w) const;
     QStringList listKey() const;
     void focusFirstInput();
     void locate(const QVariantHash& key);

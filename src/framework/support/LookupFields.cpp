@@ -57,8 +57,10 @@ bool openLookup(QWidget* w)
 
 void enter(QWidget* w, bool editing)
 {
+    // A fixed (read-only) name keeps its code.
     const Binding b = bindingOf(w);
-    if (b.code && editing)
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (b.code && editing && edit && !edit->isReadOnly())
         b.code->clear();
 }
 
