@@ -13,6 +13,7 @@
 #include "toolkit/NumberFormat.h"
 #include "toolkit/RealGrid.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -196,13 +197,18 @@ QWidget* TLineScreen::buildPicker()
     row(0, QStringLiteral("품목코드"), NewEdit(page, QStringLiteral("edtItem_code_s"), 8, 90));
     row(1, QStringLiteral("품 목 명"), NewEdit(page, QStringLiteral("edtItem_name_s"), 40, 0));
     row(2, QStringLiteral("품목색인"), NewEdit(page, QStringLiteral("edtItem_index"), 20, 0));
+    // The class levels one under the other: the picker is narrow.
     m_classes = new TClassFilter(page);
-    auto* classes = new QHBoxLayout;
-    m_classes->insertInto(classes, 0, 2);
-    form->addLayout(classes, 3, 0, 1, 2);
+    const QList<QPair<QLabel*, QComboBox*>> levels{{m_classes->lblComboBox1, m_classes->ComboBox1},
+                                                   {m_classes->lblComboBox2, m_classes->ComboBox2},
+                                                   {m_classes->lblComboBox3, m_classes->ComboBox3}};
+    for (int i = 0; i < levels.size(); ++i) {
+        form->addWidget(levels.at(i).first, 3 + i, 0);
+        form->addWidget(levels.at(i).second, 3 + i, 1);
+    }
     auto* search = newButton(page, QStringLiteral("bbtItemSelect"), QStringLiteral("품목조회"));
-    form->addWidget(search, 4, 1, Qt::AlignRight);
-    form->setRowStretch(5, 1);
+    form->addWidget(search, 6, 1, Qt::AlignRight);
+    form->setRowStretch(7, 1);
     m_pages->addTab(page, QStringLiteral("품목조회"));
     connect(search, &QPushButton::clicked, this, [this] { RunAction([this] { searchPicker(); }); });
 
@@ -210,14 +216,14 @@ QWidget* TLineScreen::buildPicker()
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    m_pages->setFixedHeight(170);
+    m_pages->setFixedHeight(236);
     v->addWidget(m_pages);
     m_picker = new TRealGrid(box);
     m_picker->setObjectName(QStringLiteral("rgdItem"));
     m_picker->AddCheckColumn(QStringLiteral("선택"), QStringLiteral("CHK"), 34);
     m_picker->AddColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).setVisible(false);
-    m_picker->AddColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 110).setReadOnly(true);
-    m_picker->AddColumn(QStringLiteral("규  격"), QStringLiteral("ITEM_STANDARD1"), 70).setReadOnly(true);
+    m_picker->AddColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 100).setReadOnly(true);
+    m_picker->AddColumn(QStringLiteral("규  격"), QStringLiteral("ITEM_STANDARD1"), 62).setReadOnly(true);
     m_picker->AddColumn(QStringLiteral("재고관리"), QStringLiteral("SOOBUL_YN"), 56).setReadOnly(true)
         .setAlignment(Qt::AlignCenter);
     m_picker->AddColumn(QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40).setReadOnly(true);
