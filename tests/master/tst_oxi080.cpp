@@ -9,6 +9,8 @@
 #include "database/procedures/DocumentCheck.h"
 #include "database/procedures/LedgerCheck.h"
 #include "master/OXI080.h"
+#include "common/Session.h"
+#include "shell/O0Main.h"
 #include "toolkit/NumEdit.h"
 #include "toolkit/RealGrid.h"
 
@@ -67,6 +69,7 @@ private slots:
     void saveCountsAndReplacesThePosting();
     void closedDayRefusesDeleteAndBatch();
     void batchAsksAndPostsOnce();
+    void dockedScreenPicture();
 
 private:
     TfrmOXI080& w() { return *m_w; }
@@ -200,6 +203,34 @@ void TestOXI080::batchAsksAndPostsOnce()
     QCOMPARE(m_messages->infos, QStringList{"처리가 완료 되었습니다."});
     QCOMPARE(ledger(yymm, a), QString("6/12"));
     verifyLedgerClean();
+}
+
+// Opens the screen from the program table and adds a line with decimals;
+// with PURCHASING_SCREENSHOTS, a picture of it.
+void TestOXI080::dockedScreenPicture()
+{
+    m_w.reset();
+    QTemporaryDir dir;
+    gExeDir = WithTrailingSeparator(dir.path());
+    TfrmO0Main main("PURCHASING", "purch");
+    main.setLauncherServerName("none-for-this-test");
+    QVERIFY(main.FormCreate());
+    main.resize(1280, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.OpenProgram("기초재고 등록", "OXI080"));
+    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI080*>();
+    QVERIFY(s);
+    edit(*s, "edtSTRG_CODE_S")->setText("110");
+    QTest::keyClick(s, Qt::Key_F4);
+    const QString a = freshItem("MIN");
+    edit(*s, "edtITEM_CODE")->setText(a);
+    edit(*s, "edtITEM_NAME")->setText(scalar("SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = :I", {{"I", a}}).toString());
+    child<TwNumEdit>(*s, "edtSils_Qty")->setValue(2.5);
+    child<TwNumEdit>(*s, "edtSils_Cost")->setValue(1234.5);
+    child<QPushButton>(*s, "btnLineAppend")->click();
+    QVERIFY(savePicture(main, "oxi080-edit.png"));
+    QTest::keyClick(s, Qt::Key_F8);
 }
 
 QTEST_MAIN(TestOXI080)
