@@ -42,6 +42,7 @@ TLineDecl declaration()
         TLineColumn(QStringLiteral("재고금액"), QStringLiteral("SILS_AMT"), 90).number(QStringLiteral("#,##0")),
     };
     d.takeOverButton = QStringLiteral("bbtMove");
+    d.titleSort = true;
     d.read = openingstock::lines;
     d.exists = openingstock::exists;
     d.replace = openingstock::replace;

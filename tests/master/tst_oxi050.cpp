@@ -50,6 +50,7 @@ private slots:
     void cleanup();
 
     void searchShowsLinesAndEntryRow();
+    void stockPageListsTheLedgerMonth();
     void takeOverSkipsUntickedNonStockAndPresent();
     void addingAfterSaveKeepsEverySavedLine();
     void searchWarehouseIsLockedWhileEditing();
@@ -116,7 +117,11 @@ void TestOXI050::searchShowsLinesAndEntryRow()
     QTest::keyClick(&s, Qt::Key_F3);
     QCOMPARE(m_messages->infos, QStringList{"창고를 선택하고 조회하세요."});
 
-    search("110");
+    // Leaving the warehouse field resolves it, also while browsing.
+    typeAndLeave(edit(s, "edtSTRG_CODE_S"), "110");
+    const QString name = scalar("SELECT STRG_NAME FROM OX060MS WHERE STRG_CODE = '110'").toString();
+    QCOMPARE(edit(s, "edtSTRG_CODE_NM_S")->text(), name);
+    QTest::keyClick(&s, Qt::Key_F3);
     const int saved = properStock("110").size();
     QVERIFY(saved > 0);
     QCOMPARE(lines()->RowCount(), saved + 1);
@@ -124,7 +129,28 @@ void TestOXI050::searchShowsLinesAndEntryRow()
     QCOMPARE(lines()->Cells("ITEM_CODE", saved), QString());
     QCOMPARE(lines()->Cells("LOADED", 0), QString("1"));
     QCOMPARE(lines()->FooterText(lines()->ColumnIndex("ITEM_NAME")), QString::number(saved + 1));
-    QCOMPARE(lines()->Cells("STRG_CODE_NM", 0), scalar("SELECT STRG_NAME FROM OX060MS WHERE STRG_CODE = '110'").toString());
+    QCOMPARE(lines()->Cells("STRG_CODE_NM", 0), name);
+}
+
+// The stock page lists the items of the warehouse's ledger in the month,
+// whatever their quantity; a month that does not exist is refused.
+void TestOXI050::stockPageListsTheLedgerMonth()
+{
+    TfrmOXI050& s = w();
+    auto* month = child<QLineEdit>(s, "medYYMM");
+    QCOMPARE(month->property("text").toString(), s.GetSystemDate().left(7));
+    const QString yymm = scalar("SELECT MAX(STOC_YYMM) FROM OZ010MS WHERE STRG_CODE = '110'").toString();
+    const int items = scalar("SELECT COUNT(*) FROM OZ010MS WHERE STRG_CODE = '110' AND STOC_YYMM = :M", {{"M", yymm}}).toInt();
+    QVERIFY(items > 0);
+    search("110");
+    month->setText(yymm);
+    child<QPushButton>(s, "bbtStock")->click();
+    QCOMPARE(child<TRealGrid>(s, "rgdItem")->RowCount(), items);
+
+    month->setText("202613");
+    QMetaObject::invokeMethod(month, "editingFinished");
+    QCOMPARE(m_messages->infos, QStringList{"년월을 정확히 입력하여 주십시오."});
+    QCOMPARE(month->property("text").toString(), QString());
 }
 
 // Only ticked stock items that are not lines yet are taken over, each with 0.

@@ -180,6 +180,12 @@ void TLineScreen::build()
     auto* masterBox = new QVBoxLayout(panMaster);
     masterBox->setContentsMargins(2, 2, 2, 2);
     masterBox->addWidget(buildPicker());
+
+    if (m_decl.titleSort) {
+        GridSort::attachTitleSort(m_lines, GridSort::Variant::DescendingFirst);
+        GridSort::attachTitleSort(m_picker, GridSort::Variant::DescendingFirst);
+        m_lines->setSortMark(m_lines->ColumnIndex(QStringLiteral("ITEM_NAME")), GridSort::Mark::Ascending);
+    }
 }
 
 QWidget* TLineScreen::buildPicker()
@@ -472,6 +478,13 @@ QList<QVariantHash> TLineScreen::lineValues() const
 }
 
 // ---- The entry cycle
+
+void TLineScreen::glOnExitEvent(QWidget* sender)
+{
+    TfrmZOI010::glOnExitEvent(sender);
+    if (!Editing() && sender && m_search.control(sender->objectName()) == sender)
+        lookupfields::leave(sender, true);
+}
 
 void TLineScreen::glSelect()
 {

@@ -56,6 +56,9 @@ struct TLineDecl {
     QString grid = QStringLiteral("rgdOX050MS");
     QList<TLineColumn> columns;
     QString takeOverButton;    // its component name
+    // Title clicks sort the lines and the picker (descending first); the
+    // item name starts marked ascending.
+    bool titleSort = false;
     // The lines of a key, by line field.
     std::function<QList<QVariantHash>(db::Database&, const QVariantHash& key)> read;
     // Whether the key has lines already (an insert over them is refused).
@@ -127,6 +130,8 @@ protected:
     void glSave() override;
     void glCancel() override;
     void glDelete() override;
+    // Leaving a search code field resolves it in any state.
+    void glOnExitEvent(QWidget* sender) override;
 
 private:
     void build();
