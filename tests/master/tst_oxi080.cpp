@@ -22,21 +22,23 @@ using namespace testsupport;
 
 namespace {
 
-// Items warehouse 110 has never had in its ledger: their opening is all
+// An item the warehouse has never had in its ledger: its opening is all
 // the month's carried quantity.
-const char* kFresh = "SOOBUL_YN = 'Y' AND ITEM_CODE NOT IN (SELECT ITEM_CODE FROM OZ010MS WHERE STRG_CODE = '110')";
-
-QString freshItem(const char* pick)
+QString freshItem(const char* pick, const QString& strg = "110")
 {
-    return scalar(QString("SELECT %1(ITEM_CODE) FROM OX010MS WHERE ").arg(pick) + kFresh).toString();
+    return scalar(QString("SELECT %1(ITEM_CODE) FROM OX010MS WHERE SOOBUL_YN = 'Y' AND ITEM_CODE NOT IN "
+                          "(SELECT ITEM_CODE FROM OZ010MS WHERE STRG_CODE = :S)")
+                      .arg(pick),
+                  {{"S", strg}})
+        .toString();
 }
 
 // OVER_QTY/OVER_AMT of the month's ledger row, "qty/amt"; "-" without one.
-QString ledger(const QString& yymm, const QString& item)
+QString ledger(const QString& yymm, const QString& item, const QString& strg = "110")
 {
-    db::Query q(db::dbsDB(), "SELECT OVER_QTY, OVER_AMT FROM OZ010MS WHERE STOC_YYMM = :M AND STRG_CODE = '110' "
+    db::Query q(db::dbsDB(), "SELECT OVER_QTY, OVER_AMT FROM OZ010MS WHERE STOC_YYMM = :M AND STRG_CODE = :S "
                              "AND ITEM_CODE = :I");
-    q.bind("M", yymm).bind("I", item).exec();
+    q.bind("M", yymm).bind("S", strg).bind("I", item).exec();
     if (!q.next())
         return "-";
     return QString::number(q.number("OVER_QTY")) + "/" + QString::number(q.number("OVER_AMT"));
@@ -183,25 +185,34 @@ void TestOXI080::closedDayRefusesDeleteAndBatch()
     verifyLedgerClean();
 }
 
-// The batch asks first; No does nothing, Yes posts the date's openings.
+// The batch asks first; No does nothing, Yes posts the date's openings of
+// every warehouse, once however often it runs.
 void TestOXI080::batchAsksAndPostsOnce()
 {
     TfrmOXI080& s = w();
     const QString yymm = m_date.left(4) + m_date.mid(5, 2);
     const QString a = freshItem("MIN");
-    // An opening row written without its posting, as an import leaves it.
-    db::Query(db::dbsDB(), "INSERT INTO OZ020MS (SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, "
-                           "SILS_AMT) VALUES (:D, '110', :I, '1', 6, 2, 12)")
-        .bind("D", m_date)
-        .bind("I", a)
-        .exec();
+    const QString b = freshItem("MIN", "120");
+    // Opening rows written without their posting, as an import leaves them.
+    for (const auto& [strg, itemCode] : {std::pair{QString("110"), a}, std::pair{QString("120"), b}}) {
+        db::Query(db::dbsDB(), "INSERT INTO OZ020MS (SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, "
+                               "SILS_AMT) VALUES (:D, :S, :I, '1', 6, 2, 12)")
+            .bind("D", m_date)
+            .bind("S", strg)
+            .bind("I", itemCode)
+            .exec();
+    }
     m_messages->answers = {false};
     child<QPushButton>(s, "Button1")->click();
     QCOMPARE(m_messages->questions.size(), 1);
     QCOMPARE(ledger(yymm, a), QString("-"));
-    child<QPushButton>(s, "Button1")->click();
-    QCOMPARE(m_messages->infos, QStringList{"처리가 완료 되었습니다."});
-    QCOMPARE(ledger(yymm, a), QString("6/12"));
+    for (int run = 1; run <= 2; ++run) {
+        child<QPushButton>(s, "Button1")->click();
+        QCOMPARE(m_messages->infos.size(), run);
+        QCOMPARE(m_messages->infos.last(), QString("처리가 완료 되었습니다."));
+        QCOMPARE(ledger(yymm, a), QString("6/12"));
+        QCOMPARE(ledger(yymm, b, "120"), QString("6/12"));
+    }
     verifyLedgerClean();
 }
 
