@@ -4,7 +4,7 @@
 #include "common/PopupBtn.h"
 #include "database/Database.h"
 #include "database/DbError.h"
-#include "framework/support/ClassFilter.h"
+#include "framework/support/ItemPicker.h"
 #include "framework/support/Errors.h"
 #include "framework/support/LineItems.h"
 #include "framework/support/LookupFields.h"
@@ -177,79 +177,13 @@ void TLineScreen::build()
     panRecordCnt->hide();
     panRecordCount->setEnabled(false);
 
-    auto* masterBox = new QVBoxLayout(panMaster);
-    masterBox->setContentsMargins(2, 2, 2, 2);
-    masterBox->addWidget(buildPicker());
+    m_picker = new TItemPicker(panMaster, Db(), [this](const std::function<void()>& action) { RunAction(action); });
 
     if (m_decl.titleSort) {
         GridSort::attachTitleSort(m_lines, GridSort::Variant::DescendingFirst);
-        GridSort::attachTitleSort(m_picker, GridSort::Variant::DescendingFirst);
+        GridSort::attachTitleSort(m_picker->grid(), GridSort::Variant::DescendingFirst);
         m_lines->setSortMark(m_lines->ColumnIndex(QStringLiteral("ITEM_NAME")), GridSort::Mark::Ascending);
     }
-}
-
-QWidget* TLineScreen::buildPicker()
-{
-    m_pages = new QTabWidget(panMaster);
-    m_pages->setObjectName(QStringLiteral("pgcItem"));
-    auto* page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("tabItem"));
-    auto* form = new QGridLayout(page);
-    form->setContentsMargins(4, 6, 4, 4);
-    auto row = [&](int r, const QString& caption, QWidget* w) {
-        form->addWidget(new QLabel(caption, page), r, 0);
-        form->addWidget(w, r, 1);
-    };
-    row(0, QStringLiteral("품목코드"), NewEdit(page, QStringLiteral("edtItem_code_s"), 8, 90));
-    row(1, QStringLiteral("품 목 명"), NewEdit(page, QStringLiteral("edtItem_name_s"), 40, 0));
-    row(2, QStringLiteral("품목색인"), NewEdit(page, QStringLiteral("edtItem_index"), 20, 0));
-    // The class levels one under the other: the picker is narrow.
-    m_classes = new TClassFilter(page);
-    const QList<QPair<QLabel*, QComboBox*>> levels{{m_classes->lblComboBox1, m_classes->ComboBox1},
-                                                   {m_classes->lblComboBox2, m_classes->ComboBox2},
-                                                   {m_classes->lblComboBox3, m_classes->ComboBox3}};
-    for (int i = 0; i < levels.size(); ++i) {
-        form->addWidget(levels.at(i).first, 3 + i, 0);
-        form->addWidget(levels.at(i).second, 3 + i, 1);
-    }
-    auto* search = newButton(page, QStringLiteral("bbtItemSelect"), QStringLiteral("품목조회"));
-    form->addWidget(search, 6, 1, Qt::AlignRight);
-    form->setRowStretch(7, 1);
-    m_pages->addTab(page, QStringLiteral("품목조회"));
-    connect(search, &QPushButton::clicked, this, [this] { RunAction([this] { searchPicker(); }); });
-
-    auto* box = new QWidget(panMaster);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    m_pages->setFixedHeight(236);
-    v->addWidget(m_pages);
-    m_picker = new TRealGrid(box);
-    m_picker->setObjectName(QStringLiteral("rgdItem"));
-    m_picker->AddCheckColumn(QStringLiteral("선택"), QStringLiteral("CHK"), 34);
-    m_picker->AddColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).setVisible(false);
-    m_picker->AddColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 100).setReadOnly(true);
-    m_picker->AddColumn(QStringLiteral("규  격"), QStringLiteral("ITEM_STANDARD1"), 62).setReadOnly(true);
-    m_picker->AddColumn(QStringLiteral("재고관리"), QStringLiteral("SOOBUL_YN"), 56).setReadOnly(true)
-        .setAlignment(Qt::AlignCenter);
-    m_picker->AddColumn(QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40).setReadOnly(true);
-    m_picker->setEditing(true);
-    m_picker->setRowSelect(true);
-    m_picker->setFooterCount(0);
-    m_picker->setCellStyler([this](int col, int row, TCellStyle& s) {
-        if (col == 4 && m_picker->Cells(4, row) == QStringLiteral("N"))
-            s.font = Qt::red;
-    });
-    v->addWidget(m_picker, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* all = newButton(box, QStringLiteral("bbtSelectAll"), QStringLiteral("전체선택"));
-    auto* none = newButton(box, QStringLiteral("bbtSelectCancel"), QStringLiteral("선택취소"));
-    buttons->addWidget(all);
-    buttons->addWidget(none);
-    v->addLayout(buttons);
-    connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
-    connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
-    return box;
 }
 
 void TLineScreen::Start()
@@ -413,15 +347,15 @@ void TLineScreen::takeOver()
     if (!Editing())
         return;
     ensureEntryRow();
-    for (int p = 0; p < m_picker->RowCount(); ++p) {
-        const QString itemCode = m_picker->Cells(QStringLiteral("ITEM_CODE"), p).trimmed();
-        if (!m_picker->Checked(0, p) || m_picker->Cells(QStringLiteral("SOOBUL_YN"), p) != QStringLiteral("Y")
+    for (int p = 0; p < m_picker->grid()->RowCount(); ++p) {
+        const QString itemCode = m_picker->grid()->Cells(QStringLiteral("ITEM_CODE"), p).trimmed();
+        if (!m_picker->grid()->Checked(0, p) || m_picker->grid()->Cells(QStringLiteral("SOOBUL_YN"), p) != QStringLiteral("Y")
             || lineOfItem(itemCode) >= 0)
             continue;
         const int row = m_lines->RowCount() - 1;
         for (const TLineColumn& c : m_decl.columns) {
             if (kItemFields.contains(c.field))
-                m_lines->setCells(c.field, row, m_picker->Cells(c.field, p));
+                m_lines->setCells(c.field, row, m_picker->grid()->Cells(c.field, p));
             else if (c.field == QStringLiteral("STRG_CODE") || c.field == QStringLiteral("STRG_CODE_NM"))
                 m_lines->setCells(c.field, row, m_key.value(c.field).toString());
             else if (!c.format.isEmpty())
@@ -434,32 +368,7 @@ void TLineScreen::takeOver()
 
 void TLineScreen::FillPicker(const QList<QVariantHash>& rows)
 {
-    m_picker->BeginUpdate();
-    m_picker->Clear();
-    for (const QVariantHash& r : rows) {
-        const int row = m_picker->AddRow();
-        for (const QString& f : kItemFields)
-            m_picker->setCells(f, row, r.value(f).toString());
-        m_picker->setCells(QStringLiteral("SOOBUL_YN"), row, r.value(QStringLiteral("SOOBUL_YN")).toString());
-    }
-    m_picker->EndUpdate();
-    m_picker->setFocus(Qt::OtherFocusReason);
-}
-
-void TLineScreen::searchPicker()
-{
-    lineitems::PickerFilter filter;
-    filter.itemCode = Control<QLineEdit>(QStringLiteral("edtItem_code_s"))->text().trimmed();
-    filter.itemName = Control<QLineEdit>(QStringLiteral("edtItem_name_s"))->text().trimmed();
-    filter.itemIndex = Control<QLineEdit>(QStringLiteral("edtItem_index"))->text().trimmed();
-    filter.divideCode = m_classes->chosenClass();
-    FillPicker(lineitems::pickerItems(Db(), filter));
-}
-
-void TLineScreen::tickAll(bool ticked)
-{
-    for (int r = 0; r < m_picker->RowCount(); ++r)
-        m_picker->setChecked(0, r, ticked);
+    m_picker->fill(rows);
 }
 
 QList<QVariantHash> TLineScreen::lineValues() const
@@ -550,6 +459,7 @@ void TLineScreen::glCancel()
     m_lines->setEditing(false);
     panRecordCount->setEnabled(false);
     emptyLines();
+    showCount();
     lockKey(false);
 }
 
@@ -612,4 +522,14 @@ void TLineScreen::glDelete()
     emptyLines();
     m_strip.clear();
     showCount();
+}
+
+TRealGrid* TLineScreen::Picker() const
+{
+    return m_picker->grid();
+}
+
+QTabWidget* TLineScreen::PickerPages() const
+{
+    return m_picker->pages();
 }

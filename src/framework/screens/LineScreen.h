@@ -26,7 +26,7 @@
 #include <functional>
 
 class QTabWidget;
-class TClassFilter;
+class TItemPicker;
 class TRealGrid;
 
 // A column of the line grid:
@@ -89,7 +89,7 @@ public:
     TLineScreen(const QString& formName, TLineDecl declaration, QWidget* parent = nullptr);
 
     TRealGrid* Lines() const { return m_lines; }
-    TRealGrid* Picker() const { return m_picker; }
+    TRealGrid* Picker() const;
     template <class W = QWidget>
     W* Control(const QString& component) const
     {
@@ -113,7 +113,7 @@ protected:
     virtual void OnItemCleared() {}
 
     // The picker's pages: screens may add their own.
-    QTabWidget* PickerPages() const { return m_pages; }
+    QTabWidget* PickerPages() const;
     // Fills the picker (ITEM_CODE, ITEM_NAME, ITEM_STANDARD1,
     // SOOBUL_UNIT_NM, SOOBUL_YN per row), unticked.
     void FillPicker(const QList<QVariantHash>& rows);
@@ -135,7 +135,6 @@ protected:
 
 private:
     void build();
-    QWidget* buildPicker();
     void emptyLines();
     void ensureEntryRow();
     void showCount();
@@ -147,16 +146,12 @@ private:
     void addLine();
     void removeLine();
     void takeOver();
-    void searchPicker();
-    void tickAll(bool ticked);
     QList<QVariantHash> lineValues() const;
 
     TLineDecl m_decl;
     TFieldSet m_search;
     TFieldSet m_strip;
     TRealGrid* m_lines = nullptr;
-    TRealGrid* m_picker = nullptr;
-    QTabWidget* m_pages = nullptr;
-    TClassFilter* m_classes = nullptr;
+    TItemPicker* m_picker = nullptr;
     QVariantHash m_key;
 };
