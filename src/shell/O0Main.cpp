@@ -4,8 +4,10 @@
 #include "master/OXI020.h"
 #include "master/OXI030.h"
 #include "master/OXI040.h"
+#include "master/OXI050.h"
 #include "master/OXI060.h"
 #include "master/OXI070.h"
+#include "master/OXI080.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -16,10 +18,10 @@ const QList<ProgramEntry>& ProgramTable()
         {"OXI020", "TfrmOXI020", "품목분류코드 등록", [] { return new TfrmOXI020; }},
         {"OXI030", "TfrmOXI030", "거래처별 품목 확정단가 등록", [] { return new TfrmOXI030; }},
         {"OXI040", "TfrmOXI040", "품목 타계정 등록", [] { return new TfrmOXI040; }},
-        {"OXI050", "TfrmOXI050", "창고별 적정재고 등록", {}},
+        {"OXI050", "TfrmOXI050", "창고별 적정재고 등록", [] { return new TfrmOXI050; }},
         {"OXI060", "TfrmOXI060", "창고코드 등록", [] { return new TfrmOXI060; }},
         {"OXI070", "TfrmOXI070", "승인권자 등록", [] { return new TfrmOXI070; }},
-        {"OXI080", "TfrmOXI080", "기초재고 등록", {}},
+        {"OXI080", "TfrmOXI080", "기초재고 등록", [] { return new TfrmOXI080; }},
         {"OAI010", "TfrmOAI010", "구매의뢰 등록", {}},
         {"OAI020", "TfrmOAI020", "구매의뢰 승인", {}},
         {"OAI030", "TfrmOAI030", "견적서 관리", {}},
