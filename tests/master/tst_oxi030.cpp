@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "DockedMain.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
@@ -333,24 +334,16 @@ void TestOXI030::printShowsTheContractPrices()
 void TestOXI030::dockedScreenPicture()
 {
     m_w.reset();
-    QTemporaryDir dir;
-    gExeDir = WithTrailingSeparator(dir.path());
-    TfrmO0Main main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
-    QVERIFY(main.FormCreate());
-    main.resize(1280, 800);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.OpenProgram("거래처별 품목 확정단가 등록", "OXI030"));
-    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI030*>();
+    DockedMain docked;
+    auto* s = docked.open<TfrmOXI030>("거래처별 품목 확정단가 등록", "OXI030");
     QVERIFY(s);
     child<TDateEdit>(*s, "edtDATE_S")->setDate(QDate::fromString(today(), Qt::ISODate).addDays(-100));
     QTest::keyClick(s, Qt::Key_F3);
     QVERIFY(s->RecordCount > 0);
-    QVERIFY(savePicture(main, "oxi030.png"));
+    QVERIFY(savePicture(docked.main, "oxi030.png"));
     QTest::keyClick(s, Qt::Key_F5);
     QVERIFY(s->panInput->isEnabled());
-    QVERIFY(savePicture(main, "oxi030-edit.png"));
+    QVERIFY(savePicture(docked.main, "oxi030-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 

@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "DockedMain.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
@@ -224,24 +225,16 @@ void TestOXI040::lookups()
 void TestOXI040::dockedScreenPicture()
 {
     m_w.reset();
-    QTemporaryDir dir;
-    gExeDir = WithTrailingSeparator(dir.path());
-    TfrmO0Main main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
-    QVERIFY(main.FormCreate());
-    main.resize(1280, 800);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.OpenProgram("품목 타계정 등록", "OXI040"));
-    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI040*>();
+    DockedMain docked;
+    auto* s = docked.open<TfrmOXI040>("품목 타계정 등록", "OXI040");
     QVERIFY(s);
     edit(*s, "edtStrg_code")->setText("2");
     QTest::keyClick(s, Qt::Key_F3);
     QVERIFY(s->RecordCount > 0);
-    QVERIFY(savePicture(main, "oxi040.png"));
+    QVERIFY(savePicture(docked.main, "oxi040.png"));
     QTest::keyClick(s, Qt::Key_F5);
     QVERIFY(s->panInput->isEnabled());
-    QVERIFY(savePicture(main, "oxi040-edit.png"));
+    QVERIFY(savePicture(docked.main, "oxi040-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 

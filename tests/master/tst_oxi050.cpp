@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "DockedMain.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
@@ -295,24 +296,16 @@ void TestOXI050::deleteRemovesTheWarehouseList()
 void TestOXI050::dockedScreenPicture()
 {
     m_w.reset();
-    QTemporaryDir dir;
-    gExeDir = WithTrailingSeparator(dir.path());
-    TfrmO0Main main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
-    QVERIFY(main.FormCreate());
-    main.resize(1280, 800);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.OpenProgram("창고별 적정재고 등록", "OXI050"));
-    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI050*>();
+    DockedMain docked;
+    auto* s = docked.open<TfrmOXI050>("창고별 적정재고 등록", "OXI050");
     QVERIFY(s);
     edit(*s, "edtSTRG_CODE_S")->setText("110");
     QTest::keyClick(s, Qt::Key_F3);
     QVERIFY(s->RecordCount > 1);
-    QVERIFY(savePicture(main, "oxi050.png"));
+    QVERIFY(savePicture(docked.main, "oxi050.png"));
     QTest::keyClick(s, Qt::Key_F5);
     child<QPushButton>(*s, "bbtItemSelect")->click();
-    QVERIFY(savePicture(main, "oxi050-edit.png"));
+    QVERIFY(savePicture(docked.main, "oxi050-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 

@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "DockedMain.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
@@ -499,16 +500,8 @@ void TestOXI060::searchByPrefixes()
 void TestOXI060::dockedScreenPicture()
 {
     m_w.reset();
-    QTemporaryDir dir;
-    gExeDir = WithTrailingSeparator(dir.path());
-    TfrmO0Main main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
-    QVERIFY(main.FormCreate());
-    main.resize(1280, 800);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.OpenProgram("창고코드 등록", "OXI060"));
-    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI060*>();
+    DockedMain docked;
+    auto* s = docked.open<TfrmOXI060>("창고코드 등록", "OXI060");
     QVERIFY(s);
     tree(*s)->setCurrentItem(treeNode(tree(*s), "111"));
     QTest::keyClick(s, Qt::Key_F3);
@@ -522,11 +515,11 @@ void TestOXI060::dockedScreenPicture()
         QVERIFY2(s->ListGrid()->fontMetrics().horizontalAdvance(title) + 8 <= s->ListGrid()->columnWidth(c),
                  qPrintable(title));
     }
-    QVERIFY(savePicture(main, "oxi060.png"));
+    QVERIFY(savePicture(docked.main, "oxi060.png"));
     // The input panel while a warehouse is edited.
     QTest::keyClick(s, Qt::Key_F5);
     QVERIFY(s->panInput->isEnabled());
-    QVERIFY(savePicture(main, "oxi060-edit.png"));
+    QVERIFY(savePicture(docked.main, "oxi060-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 

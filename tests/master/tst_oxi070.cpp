@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "DockedMain.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
@@ -239,24 +240,16 @@ void TestOXI070::warehouseLookupOffersClientWarehouses()
 void TestOXI070::dockedScreenPicture()
 {
     m_w.reset();
-    QTemporaryDir dir;
-    gExeDir = WithTrailingSeparator(dir.path());
-    TfrmO0Main main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
-    QVERIFY(main.FormCreate());
-    main.resize(1280, 800);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.OpenProgram("승인권자 등록", "OXI070"));
-    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI070*>();
+    DockedMain docked;
+    auto* s = docked.open<TfrmOXI070>("승인권자 등록", "OXI070");
     QVERIFY(s);
     edit(*s, "edtStrg_code")->setText("2");
     QTest::keyClick(s, Qt::Key_F3);
     QVERIFY(s->RecordCount > 0);
-    QVERIFY(savePicture(main, "oxi070.png"));
+    QVERIFY(savePicture(docked.main, "oxi070.png"));
     QTest::keyClick(s, Qt::Key_F5);
     QVERIFY(s->panInput->isEnabled());
-    QVERIFY(savePicture(main, "oxi070-edit.png"));
+    QVERIFY(savePicture(docked.main, "oxi070-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 

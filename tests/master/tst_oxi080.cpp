@@ -1,4 +1,5 @@
 #include "RecordingMessages.h"
+#include "DockedMain.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
@@ -221,16 +222,8 @@ void TestOXI080::batchAsksAndPostsOnce()
 void TestOXI080::dockedScreenPicture()
 {
     m_w.reset();
-    QTemporaryDir dir;
-    gExeDir = WithTrailingSeparator(dir.path());
-    TfrmO0Main main("PURCHASING", "purch");
-    main.setLauncherServerName("none-for-this-test");
-    QVERIFY(main.FormCreate());
-    main.resize(1280, 800);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.OpenProgram("기초재고 등록", "OXI080"));
-    auto* s = main.tabs()->currentWidget()->findChild<TfrmOXI080*>();
+    DockedMain docked;
+    auto* s = docked.open<TfrmOXI080>("기초재고 등록", "OXI080");
     QVERIFY(s);
     edit(*s, "edtSTRG_CODE_S")->setText("110");
     QTest::keyClick(s, Qt::Key_F4);
@@ -240,7 +233,7 @@ void TestOXI080::dockedScreenPicture()
     child<TwNumEdit>(*s, "edtSils_Qty")->setValue(2.5);
     child<TwNumEdit>(*s, "edtSils_Cost")->setValue(1234.5);
     child<QPushButton>(*s, "btnLineAppend")->click();
-    QVERIFY(savePicture(main, "oxi080-edit.png"));
+    QVERIFY(savePicture(docked.main, "oxi080-edit.png"));
     QTest::keyClick(s, Qt::Key_F8);
 }
 
