@@ -43,6 +43,7 @@ TLineDecl declaration()
     };
     d.takeOverButton = QStringLiteral("bbtMove");
     d.titleSort = true;
+    d.fixedColumns = 2;
     d.read = openingstock::lines;
     d.exists = openingstock::exists;
     d.replace = openingstock::replace;

@@ -24,17 +24,10 @@
 
 namespace {
 
-const QString kLoaded = QStringLiteral("LOADED");
 const QString kItemCode = QStringLiteral("ITEM_CODE");
 const QStringList kItemFields{QStringLiteral("ITEM_CODE"), QStringLiteral("ITEM_NAME"),
                               QStringLiteral("ITEM_STANDARD1"), QStringLiteral("SOOBUL_UNIT_NM")};
-
-QPushButton* newButton(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+const QStringList kWarehouseFields{QStringLiteral("STRG_CODE"), QStringLiteral("STRG_CODE_NM")};
 
 } // namespace
 
@@ -85,34 +78,10 @@ void TLineScreen::build()
 {
     m_search.build(panSearch, m_decl.search);
     m_search.layoutStrip(searchLayout, 0);
-    m_strip.build(panInput, m_decl.strip);
-    for (TFieldSet* set : {&m_search, &m_strip}) {
-        for (const TBuiltField& f : set->fields()) {
-            auto* edit = qobject_cast<QLineEdit*>(f.control);
-            if (!f.button || !edit)
-                continue;
-            if (f.decl.kind == decl::Kind::Code)
-                lookupfields::bindCode(edit, f.button, f.partner);
-            else
-                lookupfields::bindName(edit, f.button, f.partner);
-        }
-    }
-    // The item lookup fills the whole item; a cleared item clears it all.
-    if (auto* button = findChild<TPopupBtn*>(QStringLiteral("pbtnITEM_CODE"))) {
-        connect(button, &TPopupBtn::picked, this, [this](const QStringList& values) {
-            SetStrip(QStringLiteral("ITEM_STANDARD1"), values.value(2));
-            SetStrip(QStringLiteral("SOOBUL_UNIT_NM"), values.value(3));
-            RunAction([this] { OnItemPicked(); });
-        });
-    }
-    if (const TBuiltField* code = m_strip.byColumn(kItemCode); code && code->partner) {
-        connect(code->partner, &QLineEdit::textChanged, this, [this](const QString& text) {
-            if (!text.isEmpty())
-                return;
-            SetStrip(QStringLiteral("ITEM_STANDARD1"), QString());
-            SetStrip(QStringLiteral("SOOBUL_UNIT_NM"), QString());
-            OnItemCleared();
-        });
+    for (const TBuiltField& f : m_search.fields()) {
+        auto* edit = qobject_cast<QLineEdit*>(f.control);
+        if (f.button && edit)
+            lookupfields::bindCode(edit, f.button, f.partner);
     }
 
     // The picker at the left, the strip over the lines.
@@ -134,42 +103,24 @@ void TLineScreen::build()
     mainBox->addLayout(column, 1);
     panMaster->show();
 
-    auto* inputBox = new QVBoxLayout(panInput);
-    inputBox->setContentsMargins(8, 4, 8, 6);
-    inputBox->setSpacing(4);
-    inputBox->addWidget(NewLabel(panInput, QStringLiteral("lblInputCaption"), m_decl.stripCaption));
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(2);
-    const int at = m_strip.layoutStrip(strip, 0, 10);
-    strip->insertStretch(at, 1);
-    auto* append = newButton(panInput, QStringLiteral("btnLineAppend"), QStringLiteral("추가"));
-    auto* remove = newButton(panInput, QStringLiteral("btnLineDelete"), QStringLiteral("삭제"));
-    strip->addWidget(append);
-    strip->addWidget(remove);
-    inputBox->addLayout(strip);
-    connect(append, &QPushButton::clicked, this, [this] { RunAction([this] { addLine(); }); });
-    connect(remove, &QPushButton::clicked, this, [this] { RunAction([this] { removeLine(); }); });
-
-    m_lines = new TRealGrid(panDisplay);
-    m_lines->setObjectName(m_decl.grid);
-    bool inPlace = false;
-    for (const TLineColumn& c : m_decl.columns) {
-        TRealColumn col = m_lines->AddColumn(c.title, c.field, c.width).setVisible(c.shown).setReadOnly(!c.editable);
-        if (!c.format.isEmpty())
-            col.setDisplayFormat(c.format);
-        if (c.entered)
-            col.setColor(QColor(255, 255, 128));
-        inPlace = inPlace || c.editable;
-    }
-    m_lines->AddColumn(QStringLiteral("확인"), kLoaded, 30).setVisible(false).setReadOnly(true);
-    m_lines->setRowSelect(!inPlace);
-    m_lines->setEnterMovesToNextCell(inPlace);
-    m_lines->setFooterTitle(QStringLiteral("갯수"));
-    panDisplay->layout()->addWidget(m_lines);
-    connect(m_lines, &TRealGrid::rowChanged, this, [this](int row, int) {
-        if (row >= 0)
-            lineToStrip(row);
-    });
+    TLineEditorDecl lines;
+    lines.grid = m_decl.grid;
+    lines.columns = m_decl.columns;
+    lines.stripCaption = m_decl.stripCaption;
+    lines.strip = m_decl.strip;
+    lines.footerTitle = QStringLiteral("갯수");
+    lines.fixedColumns = m_decl.fixedColumns;
+    m_editor = new TLineEditor(this, panInput, static_cast<QBoxLayout*>(panDisplay->layout()), lines);
+    m_editor->itemPicked = [this] { OnItemPicked(); };
+    m_editor->itemCleared = [this] { OnItemCleared(); };
+    // Every line is of the key's warehouse, whatever the strip says.
+    m_editor->written = [this](int row) {
+        for (const QString& c : kWarehouseFields) {
+            if (Lines()->ColumnIndex(c) >= 0 && m_key.contains(c))
+                Lines()->setCells(c, row, m_key.value(c).toString());
+        }
+    };
+    m_editor->countChanged = [this] { showCount(); };
 
     auto* takeOverButton = AddRecordBarButton(m_decl.takeOverButton, QStringLiteral("품목조회 자료 가져오기"));
     takeOverButton->setMinimumWidth(170);
@@ -180,10 +131,15 @@ void TLineScreen::build()
     m_picker = new TItemPicker(panMaster, Db(), [this](const std::function<void()>& action) { RunAction(action); });
 
     if (m_decl.titleSort) {
-        GridSort::attachTitleSort(m_lines, GridSort::Variant::DescendingFirst);
+        GridSort::attachTitleSort(Lines(), GridSort::Variant::DescendingFirst);
         GridSort::attachTitleSort(m_picker->grid(), GridSort::Variant::DescendingFirst);
-        m_lines->setSortMark(m_lines->ColumnIndex(QStringLiteral("ITEM_NAME")), GridSort::Mark::Ascending);
+        Lines()->setSortMark(Lines()->ColumnIndex(QStringLiteral("ITEM_NAME")), GridSort::Mark::Ascending);
     }
+}
+
+TRealGrid* TLineScreen::Lines() const
+{
+    return m_editor->grid();
 }
 
 void TLineScreen::Start()
@@ -194,7 +150,7 @@ void TLineScreen::Start()
 
 QWidget* TLineScreen::control(const QString& component) const
 {
-    if (QWidget* w = m_strip.control(component))
+    if (QWidget* w = m_editor->strip().control(component))
         return w;
     if (QWidget* w = m_search.control(component))
         return w;
@@ -208,45 +164,23 @@ QVariantHash TLineScreen::SearchKey() const
 
 void TLineScreen::SetStrip(const QString& column, const QVariant& value)
 {
-    for (const TBuiltField& f : m_strip.fields()) {
-        if (f.partner && f.decl.partnerColumn == column)
-            f.partner->setText(value.toString());
-        if (f.decl.column != column)
-            continue;
-        if (auto* num = qobject_cast<TwNumEdit*>(f.control))
-            num->setValue(value.toDouble());
-        else if (auto* edit = qobject_cast<QLineEdit*>(f.control))
-            edit->setText(value.toString());
-    }
+    m_editor->setStrip(column, value);
 }
 
 QVariant TLineScreen::Strip(const QString& column) const
 {
-    const QVariantHash values = m_strip.values();
-    return values.value(column);
+    return m_editor->strip(column);
 }
 
 // ---- The lines
 
-void TLineScreen::emptyLines()
-{
-    m_lines->Clear();
-    m_lines->AddRow();
-}
-
-void TLineScreen::ensureEntryRow()
-{
-    const int last = m_lines->RowCount() - 1;
-    if (last < 0 || !m_lines->Cells(kItemCode, last).trimmed().isEmpty())
-        m_lines->AddRow();
-}
-
 void TLineScreen::showCount()
 {
-    SetRecordCount(m_lines->RowCount());
-    const int nameCol = m_lines->ColumnIndex(QStringLiteral("ITEM_NAME"));
+    // The entry row counts.
+    SetRecordCount(Lines()->RowCount());
+    const int nameCol = Lines()->ColumnIndex(QStringLiteral("ITEM_NAME"));
     if (nameCol >= 0)
-        m_lines->setFooterText(nameCol, NumberFormat::format(RecordCount, QStringLiteral("#,##0")));
+        Lines()->setFooterText(nameCol, NumberFormat::format(RecordCount, QStringLiteral("#,##0")));
 }
 
 void TLineScreen::lockKey(bool locked)
@@ -259,109 +193,21 @@ void TLineScreen::lockKey(bool locked)
     }
 }
 
-void TLineScreen::lineToStrip(int row)
-{
-    for (const TBuiltField& f : m_strip.fields()) {
-        for (const QString& column : {f.decl.column, f.decl.partnerColumn}) {
-            if (column.isEmpty() || m_lines->ColumnIndex(column) < 0)
-                continue;
-            const TLineColumn* c = nullptr;
-            for (const TLineColumn& lc : m_decl.columns) {
-                if (lc.field == column)
-                    c = &lc;
-            }
-            SetStrip(column, c && !c->format.isEmpty() ? QVariant(m_lines->Number(column, row))
-                                                       : QVariant(m_lines->Cells(column, row)));
-        }
-    }
-}
-
-void TLineScreen::writeLine(int row)
-{
-    const QVariantHash values = m_strip.values();
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (m_lines->ColumnIndex(it.key()) < 0)
-            continue;
-        if (it.value().typeId() == QMetaType::Double)
-            m_lines->setNumber(it.key(), row, it.value().toDouble());
-        else
-            m_lines->setCells(it.key(), row, it.value().toString());
-    }
-    // The key's warehouse, whatever the strip says.
-    for (const QString& c : {QStringLiteral("STRG_CODE"), QStringLiteral("STRG_CODE_NM")}) {
-        if (m_lines->ColumnIndex(c) >= 0)
-            m_lines->setCells(c, row, m_key.value(c).toString());
-    }
-}
-
-int TLineScreen::lineOfItem(const QString& itemCode) const
-{
-    for (int r = m_lines->RowCount() - 1; r >= 0; --r) {
-        if (m_lines->Cells(kItemCode, r).trimmed() == itemCode)
-            return r;
-    }
-    return -1;
-}
-
-void TLineScreen::addLine()
-{
-    if (!Editing())
-        return;
-    const TBuiltField* code = m_strip.byColumn(kItemCode);
-    QWidget* codeField = code ? static_cast<QWidget*>(code->partner) : nullptr;
-    const QString itemCode = Strip(kItemCode).toString().trimmed();
-    if (itemCode.size() != 8)
-        Refuse(QStringLiteral("품목코드는 반드시 입력하세요"), codeField);
-    int row = m_lines->Row();
-    const bool chosenLoaded = row >= 0 && m_lines->Cells(kLoaded, row) == QStringLiteral("1");
-    if (!chosenLoaded) {
-        row = lineOfItem(itemCode);
-        if (row < 0) {
-            ensureEntryRow();
-            row = m_lines->RowCount() - 1;
-            m_lines->AddRow();
-        }
-    }
-    writeLine(row);
-    m_lines->setRow(m_lines->RowCount() - 1);
-    showCount();
-    if (const TBuiltField* name = m_strip.byColumn(QStringLiteral("ITEM_NAME")))
-        name->control->setFocus(Qt::OtherFocusReason);
-}
-
-void TLineScreen::removeLine()
-{
-    if (!Editing())
-        return;
-    const int row = m_lines->Row();
-    if (row < 0 || m_lines->Cells(kItemCode, row).trimmed().isEmpty())
-        return;
-    m_lines->DeleteRow(row);
-    showCount();
-    if (m_lines->Row() >= 0)
-        lineToStrip(m_lines->Row());
-}
-
 void TLineScreen::takeOver()
 {
     if (!Editing())
         return;
-    ensureEntryRow();
-    for (int p = 0; p < m_picker->grid()->RowCount(); ++p) {
-        const QString itemCode = m_picker->grid()->Cells(QStringLiteral("ITEM_CODE"), p).trimmed();
-        if (!m_picker->grid()->Checked(0, p) || m_picker->grid()->Cells(QStringLiteral("SOOBUL_YN"), p) != QStringLiteral("Y")
-            || lineOfItem(itemCode) >= 0)
+    m_editor->ensureEntryRow();
+    TRealGrid* picker = m_picker->grid();
+    for (int p = 0; p < picker->RowCount(); ++p) {
+        if (!picker->Checked(0, p) || picker->Cells(QStringLiteral("SOOBUL_YN"), p) != QStringLiteral("Y"))
             continue;
-        const int row = m_lines->RowCount() - 1;
-        for (const TLineColumn& c : m_decl.columns) {
-            if (kItemFields.contains(c.field))
-                m_lines->setCells(c.field, row, m_picker->grid()->Cells(c.field, p));
-            else if (c.field == QStringLiteral("STRG_CODE") || c.field == QStringLiteral("STRG_CODE_NM"))
-                m_lines->setCells(c.field, row, m_key.value(c.field).toString());
-            else if (!c.format.isEmpty())
-                m_lines->setNumber(c.field, row, 0);
-        }
-        m_lines->AddRow();
+        QVariantHash item;
+        for (const QString& f : kItemFields)
+            item.insert(f, picker->Cells(f, p));
+        for (const QString& f : kWarehouseFields)
+            item.insert(f, m_key.value(f));
+        m_editor->appendItem(item);
     }
     showCount();
 }
@@ -369,21 +215,6 @@ void TLineScreen::takeOver()
 void TLineScreen::FillPicker(const QList<QVariantHash>& rows)
 {
     m_picker->fill(rows);
-}
-
-QList<QVariantHash> TLineScreen::lineValues() const
-{
-    QList<QVariantHash> lines;
-    for (int r = 0; r < m_lines->RowCount(); ++r) {
-        if (m_lines->Cells(kItemCode, r).trimmed().isEmpty())
-            continue;
-        QVariantHash line;
-        for (const TLineColumn& c : m_decl.columns)
-            line.insert(c.field, c.format.isEmpty() ? QVariant(m_lines->Cells(c.field, r).trimmed())
-                                                    : QVariant(m_lines->Number(c.field, r)));
-        lines << line;
-    }
-    return lines;
 }
 
 // ---- The entry cycle
@@ -404,50 +235,33 @@ void TLineScreen::glSelect()
         Refuse(QStringLiteral("창고를 선택하고 조회하세요."), keyField);
     const QList<QVariantHash> rows = m_decl.read(Db(), key);
     m_key = key;
-    m_lines->BeginUpdate();
-    emptyLines();
-    for (const QVariantHash& r : rows) {
-        const int row = m_lines->RowCount() - 1;
-        for (const TLineColumn& c : m_decl.columns) {
-            if (!c.format.isEmpty())
-                m_lines->setNumber(c.field, row, r.value(c.field).toDouble());
-            else
-                m_lines->setCells(c.field, row, r.value(c.field).toString());
-        }
-        m_lines->setCells(kLoaded, row, QStringLiteral("1"));
-        m_lines->AddRow();
-    }
-    m_lines->EndUpdate();
-    showCount();
+    m_editor->load(rows);
 }
 
 void TLineScreen::glInsert()
 {
     TfrmZOI010::glInsert();
     m_key = SearchKey();
-    emptyLines();
+    m_editor->clear();
     panDisplay->setEnabled(true);
     panRecordCount->setEnabled(true);
-    m_lines->setEditing(true);
+    m_editor->setEditing(true);
     // A key not given yet is taken from the search fields at the save.
     lockKey(keyComplete());
-    m_strip.clear();
+    m_editor->strip().clear();
     SetStrip(QStringLiteral("STRG_CODE"), m_key.value(QStringLiteral("STRG_CODE")));
     SetStrip(QStringLiteral("STRG_CODE_NM"), m_key.value(QStringLiteral("STRG_CODE_NM")));
-    showCount();
-    if (const TBuiltField* name = m_strip.byColumn(QStringLiteral("ITEM_NAME")))
-        name->control->setFocus(Qt::OtherFocusReason);
+    m_editor->focusItem();
 }
 
 void TLineScreen::glEdit()
 {
     TfrmZOI010::glEdit();
     // Adding starts on the entry row: never over a line the user did not choose.
-    ensureEntryRow();
-    m_lines->setRow(m_lines->RowCount() - 1);
+    m_editor->chooseEntryRow();
     panDisplay->setEnabled(true);
     panRecordCount->setEnabled(true);
-    m_lines->setEditing(true);
+    m_editor->setEditing(true);
     lockKey(true);
     showCount();
 }
@@ -455,29 +269,29 @@ void TLineScreen::glEdit()
 void TLineScreen::glCancel()
 {
     TfrmZOI010::glCancel();
-    m_lines->EndEdit();
-    m_lines->setEditing(false);
+    m_editor->setEditing(false);
     panRecordCount->setEnabled(false);
-    emptyLines();
-    showCount();
+    m_editor->clear();
     lockKey(false);
 }
 
 void TLineScreen::glSave()
 {
     TfrmZOI010::glSave();
-    m_lines->EndEdit();
-    const QList<QVariantHash> lines = lineValues();
-    QWidget* nameField = m_strip.byColumn(QStringLiteral("ITEM_NAME")) ? m_strip.byColumn(QStringLiteral("ITEM_NAME"))->control
-                                                                       : nullptr;
-    if (lines.isEmpty())
-        Refuse(QStringLiteral("품목을 입력하세요"), nameField);
+    Lines()->EndEdit();
+    QList<QVariantHash> lines = m_editor->values();
+    for (QVariantHash& line : lines)
+        line.remove(QStringLiteral("LOADED"));
     QWidget* keyField = m_search.control(m_decl.keyField);
     if (EditState == esInsert && !keyComplete())
         m_key = SearchKey();
     if (!keyComplete())
         Refuse(QStringLiteral("창고를 선택하고 조회하세요."), keyField);
     OnValidate();
+    if (lines.isEmpty()) {
+        const TBuiltField* name = m_editor->strip().byColumn(QStringLiteral("ITEM_NAME"));
+        Refuse(QStringLiteral("품목을 입력하세요"), name ? name->control : nullptr);
+    }
     if (EditState == esInsert && m_decl.exists(Db(), m_key))
         Refuse(QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오."), keyField);
     try {
@@ -490,12 +304,8 @@ void TLineScreen::glSave()
         Abort();
     }
     // The grid keeps the saved lines, without the entry row.
-    for (int r = m_lines->RowCount() - 1; r >= 0; --r) {
-        if (m_lines->Cells(kItemCode, r).trimmed().isEmpty())
-            m_lines->DeleteRow(r);
-    }
-    showCount();
-    m_lines->setEditing(false);
+    m_editor->dropEmptyRows();
+    m_editor->setEditing(false);
     panRecordCount->setEnabled(false);
     lockKey(false);
 }
@@ -519,9 +329,8 @@ void TLineScreen::glDelete()
         ShowErrorMsg(FailureText(std::current_exception()));
         Abort();
     }
-    emptyLines();
-    m_strip.clear();
-    showCount();
+    m_editor->clear();
+    m_editor->strip().clear();
 }
 
 TRealGrid* TLineScreen::Picker() const

@@ -22,30 +22,13 @@
 
 #include "framework/screens/ZOI010.h"
 #include "framework/support/FieldSet.h"
+#include "framework/support/LineEditor.h"
 
 #include <functional>
 
 class QTabWidget;
 class TItemPicker;
 class TRealGrid;
-
-// A column of the line grid:
-//   TLineColumn("적정재고", "LIMI_STOCK", 80).number("#,##0").entry()
-struct TLineColumn {
-    TLineColumn(const QString& t, const QString& f, int w) : title(t), field(f), width(w) {}
-    QString title;
-    QString field;
-    int width = 80;
-    QString format;        // a number column: its display format
-    bool shown = true;
-    bool entered = false;  // light yellow: a value the user gives
-    bool editable = false; // typed into in the grid while editing
-
-    TLineColumn& number(const QString& displayFormat) { format = displayFormat; return *this; }
-    TLineColumn& hidden() { shown = false; return *this; }
-    TLineColumn& entry() { entered = true; return *this; }
-    TLineColumn& inGrid() { editable = true; return *this; }
-};
 
 struct TLineDecl {
     QString caption;
@@ -59,6 +42,8 @@ struct TLineDecl {
     // Title clicks sort the lines and the picker (descending first); the
     // item name starts marked ascending.
     bool titleSort = false;
+    // Columns that stay in place while the others scroll.
+    int fixedColumns = 0;
     // The lines of a key, by line field.
     std::function<QList<QVariantHash>(db::Database&, const QVariantHash& key)> read;
     // Whether the key has lines already (an insert over them is refused).
@@ -88,7 +73,7 @@ class TLineScreen : public TfrmZOI010 {
 public:
     TLineScreen(const QString& formName, TLineDecl declaration, QWidget* parent = nullptr);
 
-    TRealGrid* Lines() const { return m_lines; }
+    TRealGrid* Lines() const;
     TRealGrid* Picker() const;
     template <class W = QWidget>
     W* Control(const QString& component) const
@@ -119,7 +104,7 @@ protected:
     void FillPicker(const QList<QVariantHash>& rows);
     // The key as the search fields say now.
     QVariantHash SearchKey() const;
-    TFieldSet& StripFields() { return m_strip; }
+    TFieldSet& StripFields() { return m_editor->strip(); }
     // Sets a strip field by its column.
     void SetStrip(const QString& column, const QVariant& value);
     QVariant Strip(const QString& column) const;
@@ -135,23 +120,14 @@ protected:
 
 private:
     void build();
-    void emptyLines();
-    void ensureEntryRow();
     void showCount();
     void lockKey(bool locked);
     bool keyComplete() const;
-    void lineToStrip(int row);
-    void writeLine(int row);
-    int lineOfItem(const QString& itemCode) const;
-    void addLine();
-    void removeLine();
     void takeOver();
-    QList<QVariantHash> lineValues() const;
 
     TLineDecl m_decl;
     TFieldSet m_search;
-    TFieldSet m_strip;
-    TRealGrid* m_lines = nullptr;
+    TLineEditor* m_editor = nullptr;
     TItemPicker* m_picker = nullptr;
     QVariantHash m_key;
 };

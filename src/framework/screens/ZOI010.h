@@ -61,6 +61,10 @@ public:
     void ClearPanel(QWidget* panel);
     // RecordCount and the "RecordCount : n" label together.
     void SetRecordCount(int count);
+    // Refuses the action: the information box, the focus on the field (if
+    // any), a silent abort.  if (items > 0) Refuse("품목이 있어 삭제할 수 없습니다.");
+    // Parts of a screen (its line editor) refuse on its behalf.
+    [[noreturn]] void Refuse(const QString& message, QWidget* field = nullptr);
 
     // Writes what a grid shows into an .xls worksheet chosen by the user
     // (caption and title in row 0, column titles in row 2, data from row
@@ -125,9 +129,6 @@ protected:
     void Require(QWidget* field, const QString& message);
     // The same for any condition:  RequireThat(qty > 0, edtQTY, "수량을 입력하세요");
     void RequireThat(bool ok, QWidget* field, const QString& message);
-    // Refuses the action: the information box, the focus on the field (if
-    // any), a silent abort.  if (items > 0) Refuse("품목이 있어 삭제할 수 없습니다.");
-    [[noreturn]] void Refuse(const QString& message, QWidget* field = nullptr);
 
     // Asks "선택된 자료를 삭제하시겠습니까?"; No ends the delete silently.
     void ConfirmDelete();
