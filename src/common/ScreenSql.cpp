@@ -53,6 +53,22 @@ int NextNumber(db::Database& db, const QString& table, const QString& column, co
     return db::scalar(db, sql, keys).toInt();
 }
 
+void LockRows(db::Database& db, const QString& table, const QVariantHash& keys)
+{
+    if (!db.dialect().hasRowLocks())
+        return;
+    QStringList conditions;
+    QStringList names = keys.keys();
+    names.sort();
+    for (const QString& k : names)
+        conditions << QStringLiteral("%1 = :%1").arg(identifier(k));
+    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(identifier(table));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    db::Query q(db, sql + db.dialect().forUpdate());
+    q.bindAll(keys).exec();
+}
+
 QString SubtreeCte(const QString& table, const QString& codeColumn, const QString& parentColumn,
                    const QString& startCondition)
 {

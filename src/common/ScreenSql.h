@@ -27,6 +27,14 @@ QVariantHash AuditValues(db::Database& db);
 //   const int num = NextNumber(db, "OA010MS", "PURC_NUM", {{"PURC_DATE", date}, {"STRG_CODE", strg}});
 int NextNumber(db::Database& db, const QString& table, const QString& column, const QVariantHash& keys);
 
+// Locks the rows of `table` matching `keys` until the transaction ends, so
+// that two clerks numbering under the same master row (a warehouse, a
+// vendor) take turns: the second reads the number the first wrote. On
+// SQLite the write transaction holds the database already.
+//   LockRows(db, "OX060MS", {{"STRG_CODE", strg}});
+//   const int num = NextNumber(db, "OA010MS", "PURC_NUM", {...});
+void LockRows(db::Database& db, const QString& table, const QVariantHash& keys);
+
 // The start of a statement over a sub-tree of a table that keeps its
 // parent's code in each row: SUB holds the codes of the rows matching
 // `startCondition` and of everything below them. UNION keeps a damaged

@@ -42,8 +42,23 @@ void TEntryScreen::build()
     connect(m_list, &TClientDataSet::afterScroll, this, [this] { RunAction([this] { OnAfterScroll(); }); });
 
     // The input panel.
-    m_input.build(panInput, m_decl.input, m_table);
-    m_input.layoutForm(panInput, m_decl.labelWidth);
+    m_inputPanel = panInput;
+    if (m_decl.inputUnderList) {
+        auto* mainBox = static_cast<QBoxLayout*>(panMain->layout());
+        mainBox->setDirection(QBoxLayout::TopToBottom);
+        mainBox->setStretchFactor(panDisplay, 2);
+        mainBox->setStretchFactor(panInput, 3);
+        panInput->setMinimumWidth(0);
+        panInput->setMaximumWidth(QWIDGETSIZE_MAX);
+        auto* inputBox = new QVBoxLayout(panInput);
+        inputBox->setContentsMargins(0, 0, 0, 0);
+        inputBox->setSpacing(2);
+        m_inputPanel = new QFrame(panInput);
+        m_inputPanel->setObjectName(QStringLiteral("panHeader"));
+        inputBox->addWidget(m_inputPanel);
+    }
+    m_input.build(m_inputPanel, m_decl.input, m_table);
+    m_input.layoutForm(m_inputPanel, m_decl.labelWidth);
     bindLookups(m_search);
     bindLookups(m_input);
     m_map = new TDataMapper(m_list, this);
@@ -105,10 +120,11 @@ void TEntryScreen::glOnExitEvent(QWidget* sender)
 
 void TEntryScreen::Start()
 {
-    QLineEdit* first = nullptr;
+    QLineEdit* first = qobject_cast<QLineEdit*>(m_search.control(m_decl.openEmptyBy));
     for (const TBuiltField& f : m_search.fields()) {
-        if ((first = qobject_cast<QLineEdit*>(f.control)))
+        if (first)
             break;
+        first = qobject_cast<QLineEdit*>(f.control);
     }
     if (first) {
         InitialSearch(first);

@@ -67,6 +67,14 @@ struct TEntryDecl {
     // and stays listed whatever the search fields say.
     bool postSaved = false;
     QString duplicateMessage = QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오.");
+    // The input fields as a header under the list (panHeader, at the top of
+    // panInput, which then spans the screen's width under the list) instead
+    // of a panel at the right of the list.
+    bool inputUnderList = false;
+    // The search field that opens the screen with an empty list (searched
+    // with a text no record matches, then cleared); the first text field of
+    // the search when empty.
+    QString openEmptyBy;
 };
 
 class TEntryScreen : public TfrmZOI010 {
@@ -137,6 +145,8 @@ protected:
     const TEntryDecl& Declaration() const { return m_decl; }
     const db::Table& Table() const { return *m_table; }
     TFieldSet& InputFields() { return m_input; }
+    // The input fields' panel: panInput, or panHeader inside it.
+    QWidget* InputPanel() const { return m_inputPanel; }
     TFieldSet& SearchFields() { return m_search; }
 
     void glSelect() override;
@@ -164,6 +174,7 @@ private:
     TClientDataSet* m_list = nullptr;
     TRealDBGrid* m_grid = nullptr;
     TDataMapper* m_map = nullptr;
+    QWidget* m_inputPanel = nullptr;
     QVariantHash m_searchValues;
     QVariantHash m_oldKey; // the table key of the record being edited
 };

@@ -79,6 +79,7 @@ struct Field {
     QString noteName;         // a label after the field whose text the screen sets (a hint)
     bool exact = false;       // required: only its whole length counts as given
     QVariant initial;         // the value of a new record
+    bool upper = false;       // typed in upper case
 
     // Chained settings.
     Field& lookup(LookupFactory factory, const QString& buttonName, const QStringList& widths = {})
@@ -116,6 +117,7 @@ struct Field {
     Field& keep() { hidden = true; return *this; }
     Field& beside() { sameRow = true; return *this; }
     Field& startsAs(const QVariant& value) { initial = value; return *this; }
+    Field& upperCase() { upper = true; return *this; }
 };
 
 Field Text(const QString& component, const QString& caption, const QString& column, int width = 0);

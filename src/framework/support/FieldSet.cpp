@@ -111,6 +111,18 @@ void TFieldSet::makeControl(QWidget* parent, TBuiltField& f, const db::Table* ta
     case Kind::Code:
     case Kind::Name:
         f.control = NewEdit(parent, d.component, maxLength, d.width);
+        if (d.upper) {
+            // Typed in upper case, as the codes and names are stored.
+            auto* edit = static_cast<QLineEdit*>(f.control);
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+                const QString upper = text.toUpper();
+                if (upper == text)
+                    return;
+                const int at = edit->cursorPosition();
+                edit->setText(upper);
+                edit->setCursorPosition(at);
+            });
+        }
         break;
     case Kind::Display:
         f.control = NewDisplay(parent, d.component, d.width);
