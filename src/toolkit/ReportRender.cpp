@@ -68,7 +68,11 @@ void drawText(QPainter& painter, const TReportPrimitive& p, const QFont& font)
 {
     QTextOption option(p.alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(p.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    QTextLayout layout(p.text, font, painter.device());
+    // A line break in the text starts a new line (the layout takes only
+    // the Unicode line separator as one).
+    QString text = p.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font, painter.device());
     layout.setTextOption(option);
     const qreal leading = QFontMetricsF(font, painter.device()).leading();
     qreal height = 0;

@@ -106,6 +106,7 @@ private slots:
     void dataSetSource();
     void renderScale_data();
     void renderScale();
+    void lineBreaksStartNewLines();
     void pdfFile();
     void preview();
 };
@@ -389,6 +390,33 @@ void TestReport::renderScale()
     }
     const qreal inkInInches = (bottom - top + 1) / dpi;
     QVERIFY2(inkInInches > 0.6 && inkInInches < 0.8, qPrintable(QString::number(inkInInches)));
+}
+
+// "가\n나\n다" stands one syllable a line, as the vertical labels of the
+// sign-off boxes are written.
+void TestReport::lineBreaksStartNewLines()
+{
+    TReport r;
+    TReportBand* b = r.AddBand(TReportBandKind::Title, 300);
+    QFont f;
+    f.setPointSizeF(15); // 20 units a line
+    b->AddLabel({0, 0, 60, 200}, "가\n나\n다", Qt::AlignCenter).setFont(f);
+    auto rep = TReportPaginator::Prepare(r, nullptr);
+    const QImage img = RenderReportPageImage(*rep, 0, 96);
+
+    const QRectF content = r.ContentRect();
+    int top = -1, bottom = -1, left = img.width(), right = -1;
+    for (int y = int(content.top()); y < int(content.top()) + 200; ++y)
+        for (int x = int(content.left()); x < int(content.left()) + 60; ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    QVERIFY(top >= 0);
+    QVERIFY2(bottom - top > 45, qPrintable(QString::number(bottom - top))); // three lines, not one
+    QVERIFY2(right - left < 30, qPrintable(QString::number(right - left)));  // one syllable wide
 }
 
 void TestReport::pdfFile()
