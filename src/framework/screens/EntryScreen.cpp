@@ -106,16 +106,7 @@ void TEntryScreen::glOnExitEvent(QWidget* sender)
     TfrmZOI010::glOnExitEvent(sender);
     if (!Editing() && isSearchField(sender))
         lookupfields::leave(sender, true);
-    auto* date = qobject_cast<TDateEdit*>(sender);
-    if (!date || date->isReadOnly() || date->Digits().isEmpty() || date->isValidDate())
-        return;
-    const bool complete = date->isComplete();
-    date->clear();
-    if (complete) {
-        ShowInfoMsg(date->MonthMode() ? QStringLiteral("년월을 정확히 입력하여 주십시오.")
-                                      : QStringLiteral("일자를 정확히 입력하여 주십시오."));
-        date->setFocus(Qt::OtherFocusReason);
-    }
+    LeaveDateField(sender);
 }
 
 void TEntryScreen::Start()

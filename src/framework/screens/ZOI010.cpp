@@ -7,6 +7,7 @@
 #include "database/DbError.h"
 #include "database/Query.h"
 #include "toolkit/ClientDataSet.h"
+#include "toolkit/DateEdit.h"
 
 #include "common/Fonts.h"
 #include "common/Session.h"
@@ -373,6 +374,20 @@ void TfrmZOI010::BindNameField(QLineEdit* name, TPopupBtn* button, QLineEdit* co
 void TfrmZOI010::LeaveCodeField(QLineEdit* edit)
 {
     lookupfields::leave(edit, Editing());
+}
+
+void TfrmZOI010::LeaveDateField(QWidget* field)
+{
+    auto* date = qobject_cast<TDateEdit*>(field);
+    if (!date || date->isReadOnly() || date->Digits().isEmpty() || date->isValidDate())
+        return;
+    const bool complete = date->isComplete();
+    date->clear();
+    if (complete) {
+        ShowInfoMsg(date->MonthMode() ? QStringLiteral("년월을 정확히 입력하여 주십시오.")
+                                      : QStringLiteral("일자를 정확히 입력하여 주십시오."));
+        date->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmZOI010::CheckTypedCodes()

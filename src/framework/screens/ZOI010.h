@@ -170,6 +170,12 @@ protected:
     // field clears code and name, a filled one runs the lookup (a name
     // field only while it has no code). Any other field: nothing.
     void LeaveCodeField(QLineEdit* field);
+    // Leaving a date (or month) field: a complete date that is no real date
+    // is refused with "일자를 정확히 입력하여 주십시오." ("년월을 ..." for a
+    // month), cleared and keeps the focus; an incomplete one is cleared.
+    // Any other control: nothing.
+    //   void glOnExitEvent(QWidget* sender) override { TfrmZOI010::glOnExitEvent(sender); LeaveDateField(sender); }
+    void LeaveDateField(QWidget* field);
     // Before the save uses them: every bound code or name field typed into
     // and not yet confirmed by its lookup is left as above, in the screen's
     // order; one whose lookup picked nothing (cancelled) stops the save
