@@ -5,6 +5,7 @@
 #include "common/StockChecks.h"
 #include "database/procedures/Procedures.h"
 #include "framework/support/Errors.h"
+#include "requests/RequestPrints.h"
 #include "requests/sql/RequestStatus.h"
 #include "requests/sql/Requests.h"
 #include "toolkit/DateEdit.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -244,10 +246,40 @@ void TfrmOAI010::buildLinePanel()
     box->addWidget(m_prices, 1);
 }
 
+// "미리보기" and "출력(F11)" each offer the request form and the two
+// resolutions of the chosen request; the resolutions open in their viewer
+// either way.
 void TfrmOAI010::buildPrintMenus()
 {
-    bbtPreview->show();
-    bbtPrint->show();
+    requestprints::registerReports();
+    const auto menu = [this](QPushButton* button, const QString& name, bool preview) {
+        auto* m = new QMenu(this);
+        m->setObjectName(name);
+        const auto chosen = [this](const std::function<void(const QString&)>& print) {
+            return [this, print] {
+                Run([this, print] {
+                    const QString no = Value(QStringLiteral("PURC_NO")).toString();
+                    if (no.isEmpty())
+                        Abort();
+                    print(no);
+                });
+            };
+        };
+        connect(m->addAction(QStringLiteral("구매의뢰서")), &QAction::triggered, this,
+                chosen([preview](const QString& no) { preview ? requestprints::previewRequest(no) : requestprints::printRequest(no); }));
+        connect(m->addAction(QStringLiteral("결   의   서")), &QAction::triggered, this,
+                chosen([](const QString& no) { requestprints::openResolution(no); }));
+        connect(m->addAction(QStringLiteral("공사 및 수선 결의서")), &QAction::triggered, this,
+                chosen([](const QString& no) { requestprints::openWorksResolution(no); }));
+        button->show();
+        connect(button, &QPushButton::clicked, m, [button, m] { m->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    };
+    menu(bbtPreview, QStringLiteral("pmnPreview"), true);
+    menu(bbtPrint, QStringLiteral("pmnPrint"), false);
+    AddHotkey(QStringLiteral("P1"), QStringLiteral("출력"), Qt::Key_F11, [this] {
+        if (bbtPrint->isEnabled())
+            bbtPrint->click();
+    });
 }
 
 void TfrmOAI010::showRecentPrices()

@@ -9,13 +9,17 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "requests/OAI010.h"
+#include "requests/OAP030.h"
+#include "requests/OAP040.h"
 #include "requests/sql/Requests.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DateEdit.h"
 #include "toolkit/NumEdit.h"
 #include "toolkit/RealGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -84,6 +88,7 @@ private slots:
     void deleteAsksAndRemovesLines();
     void lastPriceIsTheLatestReceipt();
     void twoClerksSaveAtOnce();
+    void printMenusOpenTheResolutions();
     void dockedScreenPicture();
 
 private:
@@ -418,6 +423,34 @@ void TestOAI010::twoClerksSaveAtOnce()
     QCOMPARE(failure, QString());
     QCOMPARE(first, 1);
     QCOMPARE(second, 2);
+}
+
+// Both menus offer the three prints; the resolutions open in their viewer
+// windows with the chosen request's number.
+void TestOAI010::printMenusOpenTheResolutions()
+{
+    TfrmOAI010& s = w();
+    const QString no = newRequest("110", items(1));
+    for (const char* menu : {"pmnPreview", "pmnPrint"}) {
+        QStringList texts;
+        for (QAction* a : child<QMenu>(s, menu)->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{"구매의뢰서", "결   의   서", "공사 및 수선 결의서"}));
+    }
+    child<QMenu>(s, "pmnPreview")->actions().at(1)->trigger();
+    child<QMenu>(s, "pmnPrint")->actions().at(2)->trigger();
+    TfrmOAP030* acts = nullptr;
+    TfrmOAP040* works = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        acts = acts ? acts : qobject_cast<TfrmOAP030*>(top);
+        works = works ? works : qobject_cast<TfrmOAP040*>(top);
+    }
+    QVERIFY(acts && works);
+    QCOMPARE(acts->ArgumentText(), "/rp [" + no + "]");
+    QCOMPARE(works->ArgumentText(), "/rp [" + no + "]");
+    QCOMPARE(m_messages->errors, QStringList());
+    acts->close();
+    works->close();
 }
 
 void TestOAI010::dockedScreenPicture()
