@@ -39,6 +39,7 @@ void loadDemoData(Database& db)
     demo::loadItems(db, audit);
     demo::loadStores(db, audit);
     demo::loadDocuments(db, audit);
+    demo::loadRequests(db, audit);
     tx.commit();
 }
 

@@ -63,5 +63,6 @@ void loadMenus(Database& db, const Audit& audit);
 void loadItems(Database& db, const Audit& audit);
 void loadStores(Database& db, const Audit& audit);
 void loadDocuments(Database& db, const Audit& audit);
+void loadRequests(Database& db, const Audit& audit);
 
 } // namespace db::demo
