@@ -59,26 +59,13 @@ void TEntryScreen::build()
     }
     m_input.build(m_inputPanel, m_decl.input, m_table);
     m_input.layoutForm(m_inputPanel, m_decl.labelWidth);
-    bindLookups(m_search);
-    bindLookups(m_input);
+    lookupfields::bindAll(m_search);
+    lookupfields::bindAll(m_input);
     m_map = new TDataMapper(m_list, this);
     m_input.bind(m_map);
 
     panMaster->hide();
     BindList(m_grid);
-}
-
-void TEntryScreen::bindLookups(const TFieldSet& fields)
-{
-    for (const TBuiltField& f : fields.fields()) {
-        auto* edit = qobject_cast<QLineEdit*>(f.control);
-        if (!f.button || !edit)
-            continue;
-        if (f.decl.kind == decl::Kind::Code)
-            lookupfields::bindCode(edit, f.button, f.partner);
-        else
-            lookupfields::bindName(edit, f.button, f.partner);
-    }
 }
 
 bool TEntryScreen::isSearchField(QWidget* w) const

@@ -160,7 +160,6 @@ protected:
 
 private:
     void build();
-    static void bindLookups(const TFieldSet& fields);
     bool isSearchField(QWidget* w) const;
     QStringList listKey() const;
     void focusFirstInput();

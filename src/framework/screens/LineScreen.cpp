@@ -46,7 +46,7 @@ QList<decl::Field> item()
     return {
         decl::Name(QStringLiteral("edtITEM_NAME"), QStringLiteral("품목코드"), QStringLiteral("ITEM_NAME"), 150)
             .length(40)
-            .lookup(lineitems::itemLookup, QStringLiteral("pbtnITEM_CODE"),
+            .lookup([] { return lineitems::itemLookup(); }, QStringLiteral("pbtnITEM_CODE"),
                     {QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")})
             .code(QStringLiteral("edtITEM_CODE"), QStringLiteral("ITEM_CODE"), 70),
         decl::Display(QStringLiteral("edtITEM_STANDARD1"), QString(), QStringLiteral("ITEM_STANDARD1"), 110).beside(),
@@ -78,11 +78,7 @@ void TLineScreen::build()
 {
     m_search.build(panSearch, m_decl.search);
     m_search.layoutStrip(searchLayout, 0);
-    for (const TBuiltField& f : m_search.fields()) {
-        auto* edit = qobject_cast<QLineEdit*>(f.control);
-        if (f.button && edit)
-            lookupfields::bindCode(edit, f.button, f.partner);
-    }
+    lookupfields::bindAll(m_search);
 
     // The picker at the left, the strip over the lines.
     auto* mainBox = static_cast<QHBoxLayout*>(panMain->layout());

@@ -35,15 +35,7 @@ TLineEditor::TLineEditor(TfrmZOI010* screen, QWidget* stripPanel, QBoxLayout* gr
 {
     // The strip.
     m_strip.build(stripPanel, m_decl.strip);
-    for (const TBuiltField& f : m_strip.fields()) {
-        auto* edit = qobject_cast<QLineEdit*>(f.control);
-        if (!f.button || !edit)
-            continue;
-        if (f.decl.kind == decl::Kind::Code)
-            lookupfields::bindCode(edit, f.button, f.partner);
-        else
-            lookupfields::bindName(edit, f.button, f.partner);
-    }
+    lookupfields::bindAll(m_strip);
     // The item lookup fills the whole item; a cleared item clears it all.
     if (auto* button = stripPanel->findChild<TPopupBtn*>(QStringLiteral("pbtnITEM_CODE"))) {
         connect(button, &TPopupBtn::picked, this, [this](const QStringList& values) {

@@ -6,12 +6,13 @@
 
 namespace lineitems {
 
-reference::Lookup itemLookup()
+reference::Lookup itemLookup(const QString& unitColumn)
 {
+    // The unit column is one of the item's own (a fixed name from the code).
     const QString base = QStringLiteral(
         "SELECT ITEM_CODE, ITEM_NAME, ITEM_STANDARD1, "
-        "(SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = 'Z0025' AND DETAIL = A.SOOBUL_UNIT) SOOBUL_UNIT_NM "
-        "FROM OX010MS A WHERE USE_YN = 'Y'");
+        "(SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = 'Z0025' AND DETAIL = A.%1) %1_NM "
+        "FROM OX010MS A WHERE USE_YN = 'Y'").arg(unitColumn);
     return {base + QStringLiteral(" ORDER BY ITEM_CODE"),
             base + QStringLiteral(" AND ITEM_NAME LIKE :ITEM_NAME || '%' ORDER BY ITEM_CODE"),
             {QStringLiteral("품목코드"), QStringLiteral("품 목 명"), QStringLiteral("규    격"), QStringLiteral("단위")}};

@@ -16,7 +16,9 @@ class Database;
 namespace lineitems {
 
 // Items in use: code, name, standard, unit name; narrowed by the name.
-reference::Lookup itemLookup();
+// `unitColumn` names the item's unit shown: SOOBUL_UNIT (stock) or
+// GUMAE_UNIT (purchase), as <unitColumn>_NM.
+reference::Lookup itemLookup(const QString& unitColumn = QStringLiteral("SOOBUL_UNIT"));
 
 // What the picker searches by; empty values match everything.
 struct PickerFilter {

@@ -1,4 +1,5 @@
 #include "framework/support/LookupFields.h"
+#include "framework/support/FieldSet.h"
 
 #include "common/PopupBtn.h"
 
@@ -99,6 +100,19 @@ bool typedUnchecked(QLineEdit* edit, bool editing)
     // a record loaded) and by a lookup that found the code.
     return b.button && b.button->isEnabled() && editing && !edit->isReadOnly() && edit->isModified()
         && !edit->text().trimmed().isEmpty() && !(b.code && !b.code->text().isEmpty());
+}
+
+void bindAll(const TFieldSet& fields)
+{
+    for (const TBuiltField& f : fields.fields()) {
+        auto* edit = qobject_cast<QLineEdit*>(f.control);
+        if (!f.button || !edit)
+            continue;
+        if (f.decl.kind == decl::Kind::Code)
+            bindCode(edit, f.button, f.partner);
+        else
+            bindName(edit, f.button, f.partner);
+    }
 }
 
 } // namespace lookupfields

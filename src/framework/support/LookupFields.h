@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QWidget;
+class TFieldSet;
 class TPopupBtn;
 
 namespace lookupfields {
@@ -21,6 +22,9 @@ void bindCode(QLineEdit* code, TPopupBtn* button, QLineEdit* name = nullptr);
 // empty clears both, and leaving it with a name but no code runs the lookup
 // by the name.
 void bindName(QLineEdit* name, TPopupBtn* button, QLineEdit* code);
+
+// Every code and name field of a field set with its button.
+void bindAll(const TFieldSet& fields);
 
 struct Binding {
     TPopupBtn* button = nullptr;

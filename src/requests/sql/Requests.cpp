@@ -44,13 +44,7 @@ reference::Lookup warehouseLookup()
 
 reference::Lookup itemLookup()
 {
-    const QString base = QStringLiteral(
-        "SELECT A.ITEM_CODE, A.ITEM_NAME, A.ITEM_STANDARD1, "
-        "(SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = 'Z0025' AND DETAIL = A.GUMAE_UNIT) GUMAE_UNIT_NM "
-        "FROM OX010MS A WHERE A.USE_YN = 'Y'");
-    return {base + QStringLiteral(" ORDER BY A.ITEM_CODE"),
-            base + QStringLiteral(" AND A.ITEM_NAME LIKE :ITEM_NAME || '%' ORDER BY A.ITEM_CODE"),
-            {QStringLiteral("품목코드"), QStringLiteral("품 목 명"), QStringLiteral("규    격"), QStringLiteral("단위")}};
+    return lineitems::itemLookup(QStringLiteral("GUMAE_UNIT"));
 }
 
 void openList(TClientDataSet& cds, db::Database& db, const QVariantHash& search)
