@@ -9,6 +9,7 @@
 #include "common/Session.h"
 #include "framework/reports/ReportViewer.h"
 #include "toolkit/ReportPreview.h"
+#include "toolkit/ReportRender.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "master/OXI030.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
@@ -328,6 +330,16 @@ void TestOXI030::printShowsTheContractPrices()
     QCOMPARE(texts.filter(kItem).size(), stored.size());
     for (const QString& p : stored)
         QVERIFY2(texts.contains(p.section(':', 0, 0)), qPrintable(p));
+    QVERIFY(savePicture(*viewer, "oxp030-viewer.png"));
+    // Saved as PDF, it reads back with the item's lines.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("danga.pdf");
+    QVERIFY(SaveReportPdf(*viewer->Rdviewer401->Preview()->Report(), pdf));
+    const QString read = pdfText(pdf);
+    if (!read.isNull()) {
+        QVERIFY2(read.contains(kItem), qPrintable(read));
+        QVERIFY2(read.contains(QString(today())), qPrintable(read));
+    }
     viewer->close();
 }
 

@@ -71,19 +71,6 @@ QString squeeze(QString s)
     return s.remove(QRegularExpression("\\s"));
 }
 
-// The text pdftotext reads from a PDF; null when the tool is missing.
-QString pdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {"-enc", "UTF-8", pdf, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return "pdftotext failed: " + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Texts drawn for one element name on a page.
 QStringList printed(const TReportPage& page, const QString& name)
 {

@@ -87,6 +87,10 @@ QTreeWidgetItem* treeNode(QTreeWidget* tree, const QString& code);
 // names; answers true (and saves nothing) when it names none.
 bool savePicture(QWidget& w, const QString& file);
 
+// The text pdftotext reads from a PDF file; null when the tool is missing
+// (the test then skips what it would have read).
+QString pdfText(const QString& pdf);
+
 // Plays the user at the modal windows to come (message boxes, lookup
 // windows, dialogs): each new one, once shown and active, gets the next
 // action, which types into it and closes it. When it has closed, the window
