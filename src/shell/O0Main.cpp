@@ -10,6 +10,8 @@
 #include "master/OXI080.h"
 #include "requests/OAI010.h"
 #include "requests/OAI020.h"
+#include "orders/OBI010.h"
+#include "orders/OBI020.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -27,8 +29,8 @@ const QList<ProgramEntry>& ProgramTable()
         {"OAI010", "TfrmOAI010", "구매의뢰 등록", [] { return new TfrmOAI010; }},
         {"OAI020", "TfrmOAI020", "구매의뢰 승인", [] { return new TfrmOAI020; }},
         {"OAI030", "TfrmOAI030", "견적서 관리", {}},
-        {"OBI010", "TfrmOBI010", "구매발주 등록", {}},
-        {"OBI020", "TfrmOBI020", "구매발주 확정", {}},
+        {"OBI010", "TfrmOBI010", "구매발주 등록", [] { return new TfrmOBI010; }},
+        {"OBI020", "TfrmOBI020", "구매발주 확정", [] { return new TfrmOBI020; }},
         {"OBS010", "TfrmOBS010", "구매 발주서 출력", {}},
         {"OBS020", "TfrmOBS020", "창고별 발주 현황", {}},
         {"OBS030", "TfrmOBS030", "거래처별 발주 현황", {}},

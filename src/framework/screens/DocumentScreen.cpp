@@ -110,6 +110,7 @@ void TDocumentScreen::glCancel()
 
 void TDocumentScreen::OnValidate()
 {
+    OnValidateHeader();
     if (m_editor->lineCount() == 0) {
         m_editor->clear();
         const TBuiltField* name = m_editor->strip().byColumn(QStringLiteral("ITEM_NAME"));

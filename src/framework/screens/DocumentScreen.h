@@ -46,6 +46,9 @@ public:
 
 protected:
     // ---- Hooks besides the entry screen's
+    // After the header's required fields, before the lines' presence: the
+    // header's own checks.
+    virtual void OnValidateHeader() {}
     // After the header's required fields and the lines' presence, before
     // the transaction.
     virtual void OnValidateDocument() {}

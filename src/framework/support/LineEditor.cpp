@@ -348,6 +348,23 @@ int TLineEditor::appendItem(const QVariantHash& item)
     return row;
 }
 
+int TLineEditor::appendLine(const QVariantHash& values)
+{
+    ensureEntryRow();
+    const int row = m_lines->RowCount() - 1;
+    for (const TLineColumn& c : m_decl.columns) {
+        if (!c.format.isEmpty())
+            m_lines->setNumber(c.field, row, values.value(c.field).toDouble());
+        else if (values.contains(c.field))
+            m_lines->setCells(c.field, row, values.value(c.field).toString());
+    }
+    if (written)
+        written(row);
+    m_lines->AddRow();
+    changed();
+    return row;
+}
+
 void TLineEditor::focusItem()
 {
     if (const TBuiltField* name = m_strip.byColumn(kItemName))

@@ -121,6 +121,9 @@ public:
     // A line of the item at the entry row (numbers 0) unless it is there
     // already; answers the row or -1.
     int appendItem(const QVariantHash& item);
+    // A line with these values (by line field) at the entry row, whatever
+    // lines there are, and a new entry row; answers its row.
+    int appendLine(const QVariantHash& values);
 
     void addLine();
     void removeLine();
