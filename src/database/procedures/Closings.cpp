@@ -444,16 +444,13 @@ QString closeDayBody(Database& db, const QString& day)
         // The others step back through their own rows (IX_OZ050MS_ITEM_DATE),
         // one index step each: grouping every earlier day would grow with
         // each day ever closed.
-        QStringList rest;
-        std::vector<QVariantList> restRows;
+        std::vector<QVariantList> rest;
         for (const QString& item : std::as_const(items))
-            if (!resolved.contains(item)) {
-                rest << item;
-                restRows.push_back({item});
-            }
+            if (!resolved.contains(item))
+                rest.push_back({item});
         const int chunk = 300;
-        for (int start = 0; start < rest.size(); start += chunk) {
-            const int n = std::min<int>(chunk, rest.size() - start);
+        for (size_t start = 0; start < rest.size(); start += chunk) {
+            const int n = int(std::min<size_t>(chunk, rest.size() - start));
             BulkStatement q(db, statementText(db, QStringLiteral("earlierCosts/%1").arg(n), [&db, n] {
                                 return QStringLiteral("SELECT I.column1 AS ITEM_CODE, (SELECT B.STOCK_COST FROM OZ050MS B "
                                                       "WHERE B.ITEM_CODE = I.column1 AND B.STOCK_DATE < :DAY "
@@ -461,7 +458,7 @@ QString closeDayBody(Database& db, const QString& day)
                                                       "FROM %1")
                                     .arg(BulkStatement::rowsTable(db, n, {BulkType::Text}, QStringLiteral("I")));
                             }));
-            q.exec(restRows, size_t(start), n, {day});
+            q.exec(rest, start, n, {day});
             while (q.next())
                 if (!q.isNull(1))
                     earlier[q.text(0)] = costRound(q.number(1));
