@@ -57,7 +57,8 @@ enum class BulkType { Text, Number };
 // per column, unnested by the server, so that a statement of thousands of
 // rows binds a handful of values (Qt's driver writes every bound value into
 // the statement's text, which cost more than storing the rows) and its
-// text does not depend on the number of rows.
+// text does not depend on the number of rows. Placeholder names beginning
+// with BULK_ belong to rows tables.
 //
 // On SQLite it runs through the library itself: binding one value through
 // Qt SQL costs more than SQLite spends storing it, and these statements
