@@ -31,6 +31,7 @@ const QList<Step>& steps()
         {3, {QStringLiteral(":/schema/003_engine.sql")}},
         {4, {QStringLiteral(":/schema/004_closings.sql")}},
         {5, {QStringLiteral(":/schema/005_sound_days.sql")}},
+        {6, {QStringLiteral(":/schema/006_day_cost_index.sql")}},
     };
     return all;
 }

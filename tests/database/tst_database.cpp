@@ -39,6 +39,7 @@ private slots:
     void reopenedConnectionPreparesAgain();
     void bulkStatementBindsAndReads();
     void bulkStatementErrorsAndClosedConnection();
+    void bulkRowsStoreWhatSingleBindsStore();
 
     void sqliteFileMustExist();
     void sqliteRefusesForeignFile();
@@ -461,6 +462,55 @@ void TestDatabaseSession::bulkStatementErrorsAndClosedConnection()
     other->close();
     QVERIFY_THROWS_EXCEPTION(db::DbError, left.next());
     QVERIFY_THROWS_EXCEPTION(db::DbError, left.exec({2}));
+}
+
+// Rows sent as a rows table store exactly what one statement a row with
+// its values bound one by one stores (numbers to the column's scale, text
+// with quotes, braces and backslashes, empty text as NULL), and read back
+// in their order beside a parameter of their own.
+void TestDatabaseSession::bulkRowsStoreWhatSingleBindsStore()
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    for (const char* table : {"T1", "T2"})
+        t.db().exec(QString("CREATE TABLE %1 (K VARCHAR(4) NOT NULL PRIMARY KEY, A VARCHAR(40), B NUMERIC(18,5))")
+                        .arg(table));
+    const std::vector<QVariantList> rows{
+        {"k1", QString::fromUtf8("쌀 20kg"), 0.1},
+        {"k2", "a\"b\\c{d},e'f", 1234567.12345},
+        {"k3", "", 0.1 + 0.2},
+        {"k4", QVariant(), 1e-5},
+        {"k5", "NULL", QVariant()},
+        {"k6", " x ", 123456789012.5},
+        {"k7", "z", 3},
+    };
+    for (const QVariantList& r : rows)
+        db::Query(t.db(), "INSERT INTO T2 (K, A, B) VALUES (:K, :A, :B)")
+            .bind("K", r[0]).bind("A", r[1]).bind("B", r[2]).exec();
+    const QList<db::BulkType> types{db::BulkType::Text, db::BulkType::Text, db::BulkType::Number};
+    // Two statements: the first three rows, then the rest.
+    for (const auto& [first, count] : {std::pair<size_t, int>{0, 3}, {3, 4}})
+        db::BulkStatement(t.db(), "INSERT INTO T1 (K, A, B) " + db::BulkStatement::rowsSource(t.db(), count, types))
+            .exec(rows, first, count);
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 JOIN T2 ON T1.K = T2.K "
+                                "AND (T1.A = T2.A OR (T1.A IS NULL AND T2.A IS NULL)) "
+                                "AND (T1.B = T2.B OR (T1.B IS NULL AND T2.B IS NULL))")
+                 .toInt(),
+             7);
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM T1 WHERE A IS NULL").toInt(), 2);
+
+    // Keys looked up in the order given, a parameter of their own before them.
+    const std::vector<QVariantList> keys{{"k7"}, {"nope"}, {"k2"}, {"k1"}};
+    db::BulkStatement q(t.db(), "SELECT V.column1, T1.A FROM T1 JOIN "
+                                    + db::BulkStatement::rowsTable(t.db(), 4, {db::BulkType::Text}, "V", true)
+                                    + " ON T1.K = V.column1 WHERE T1.B > :MIN ORDER BY V.column2");
+    q.exec(keys, 0, 4, {0.5});
+    QStringList found;
+    while (q.next())
+        found << q.text(0);
+    QCOMPARE(found, QStringList({"k7", "k2"}));
+    // Rows narrower than the table, or too few other values, are refused.
+    QVERIFY_THROWS_EXCEPTION(db::DbError, q.exec(std::vector<QVariantList>{{}}, 0, 1, {0.5}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, q.exec(keys, 0, 4));
 }
 
 void TestDatabaseSession::sqliteFileMustExist()

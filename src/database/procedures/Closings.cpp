@@ -35,6 +35,15 @@ struct Flow {
     double amt = 0;
 };
 
+// The columns of a row of day or month costs: day or month, item,
+// quantity, cost, amount.
+const QList<BulkType>& dayCostTypes()
+{
+    static const QList<BulkType> types{BulkType::Text, BulkType::Text, BulkType::Number, BulkType::Number,
+                                       BulkType::Number};
+    return types;
+}
+
 QString previousMonthOpenText(const QString& yymm)
 {
     return QStringLiteral("%1 전월(%2)이 구매마감 되지 않았습니다. 전월부터 마감하십시오.")
@@ -244,24 +253,25 @@ QHash<QString, double> carriedCosts(Database& db, const QString& yymm)
 QHash<QString, double> latestInflowPrices(Database& db, const QString& day, const QStringList& items)
 {
     QHash<QString, double> out;
+    std::vector<QVariantList> itemRows;
+    itemRows.reserve(size_t(items.size()));
+    for (const QString& item : items)
+        itemRows.push_back({item});
     const int chunk = 300;
     for (int start = 0; start < items.size(); start += chunk) {
         const int n = std::min<int>(chunk, items.size() - start);
         // The latest date of each kind; the later of the two is the one.
         std::vector<QVariantList> dated;
         {
-            BulkStatement q(db, statementText(QStringLiteral("inflowDates/%1").arg(n), [n] {
+            BulkStatement q(db, statementText(db, QStringLiteral("inflowDates/%1").arg(n), [&db, n] {
                                 return QStringLiteral("SELECT I.column1, (SELECT MAX(R.POST_DATE) FROM OZ090MS R "
                                                       "WHERE R.ITEM_CODE = I.column1 AND R.COL_NAME = 'CURR_PUT_QTY' "
-                                                      "AND R.POST_DATE < I.column2), (SELECT MAX(O.POST_DATE) FROM OZ090MS O "
+                                                      "AND R.POST_DATE < :DAY), (SELECT MAX(O.POST_DATE) FROM OZ090MS O "
                                                       "WHERE O.ITEM_CODE = I.column1 AND O.COL_NAME = 'OVER_QTY' "
-                                                      "AND O.POST_DATE < I.column2) FROM (VALUES %1) AS I")
-                                    .arg(valueTuples(n, 2, false));
+                                                      "AND O.POST_DATE < :DAY) FROM %1")
+                                    .arg(BulkStatement::rowsTable(db, n, {BulkType::Text}, QStringLiteral("I")));
                             }));
-            QVariantList values;
-            for (int i = start; i < start + n; ++i)
-                values << items.at(i) << day;
-            q.exec(values);
+            q.exec(itemRows, size_t(start), n, {day, day});
             while (q.next()) {
                 const QString put = q.text(1), open = q.text(2);
                 const QString last = put > open ? put : open;
@@ -274,19 +284,17 @@ QHash<QString, double> latestInflowPrices(Database& db, const QString& day, cons
         // Each item's lines of that date, summed in the same two indexes (a
         // join with the list would have the planner index the journal).
         const int m = int(dated.size());
-        BulkStatement q(db, statementText(QStringLiteral("inflowPrices/%1").arg(m), [m] {
+        BulkStatement q(db, statementText(db, QStringLiteral("inflowPrices/%1").arg(m), [&db, m] {
                             const QString sum = QStringLiteral("(SELECT SUM(J.%1) FROM OZ090MS J WHERE J.ITEM_CODE = V.column1 "
                                                                "AND J.COL_NAME = '%2' AND J.POST_DATE = V.column2)");
                             const QString put = QStringLiteral("CURR_PUT_QTY"), open = QStringLiteral("OVER_QTY");
-                            return QStringLiteral("SELECT V.column1, %1, %2, %3, %4 FROM (VALUES %5) AS V")
+                            return QStringLiteral("SELECT V.column1, %1, %2, %3, %4 FROM %5")
                                 .arg(sum.arg(QStringLiteral("QTY"), put), sum.arg(QStringLiteral("AMT"), put),
                                      sum.arg(QStringLiteral("QTY"), open), sum.arg(QStringLiteral("AMT"), open),
-                                     valueTuples(m, 2, false));
+                                     BulkStatement::rowsTable(db, m, {BulkType::Text, BulkType::Text},
+                                                              QStringLiteral("V")));
                         }));
-        QVariantList values;
-        for (const QVariantList& v : dated)
-            values += v;
-        q.exec(values);
+        q.exec(dated, 0, m);
         while (q.next()) {
             const double qty = qtyRound(q.number(1) + q.number(3));
             if (qty > 0)
@@ -415,7 +423,7 @@ QString closeDayBody(Database& db, const QString& day)
     QHash<QString, double> earlier;
     {
         // Most items have a row on the latest day closed before this one:
-        // that day is read whole, in one range of IX_OZ050MS_STOCK_DATE.
+        // that day is read whole, in one range of the table's key.
         QSet<QString> resolved;
         const QString before = scalar(db, QStringLiteral("SELECT MAX(STOCK_DATE) FROM OZ050MS WHERE STOCK_DATE < :DAY"),
                                       {{QStringLiteral("DAY"), day}})
@@ -436,24 +444,21 @@ QString closeDayBody(Database& db, const QString& day)
         // The others step back through their own rows (IX_OZ050MS_ITEM_DATE),
         // one index step each: grouping every earlier day would grow with
         // each day ever closed.
-        QStringList rest;
+        std::vector<QVariantList> rest;
         for (const QString& item : std::as_const(items))
             if (!resolved.contains(item))
-                rest << item;
+                rest.push_back({item});
         const int chunk = 300;
-        for (int start = 0; start < rest.size(); start += chunk) {
-            const int n = std::min<int>(chunk, rest.size() - start);
-            BulkStatement q(db, statementText(QStringLiteral("earlierCosts/%1").arg(n), [n] {
+        for (size_t start = 0; start < rest.size(); start += chunk) {
+            const int n = int(std::min<size_t>(chunk, rest.size() - start));
+            BulkStatement q(db, statementText(db, QStringLiteral("earlierCosts/%1").arg(n), [&db, n] {
                                 return QStringLiteral("SELECT I.column1 AS ITEM_CODE, (SELECT B.STOCK_COST FROM OZ050MS B "
                                                       "WHERE B.ITEM_CODE = I.column1 AND B.STOCK_DATE < :DAY "
                                                       "ORDER BY B.STOCK_DATE DESC LIMIT 1) AS STOCK_COST "
-                                                      "FROM (VALUES %1) AS I")
-                                    .arg(valueTuples(n, 1, false));
+                                                      "FROM %1")
+                                    .arg(BulkStatement::rowsTable(db, n, {BulkType::Text}, QStringLiteral("I")));
                             }));
-            QVariantList values{day};
-            for (int i = start; i < start + n; ++i)
-                values << rest.at(i);
-            q.exec(values);
+            q.exec(rest, start, n, {day});
             while (q.next())
                 if (!q.isNull(1))
                     earlier[q.text(0)] = costRound(q.number(1));
@@ -501,7 +506,7 @@ QString closeDayBody(Database& db, const QString& day)
         .bind(QStringLiteral("STOCK_DATE"), day)
         .exec();
     insertChunked(db, QStringLiteral("INSERT INTO OZ050MS (STOCK_DATE, ITEM_CODE, STOCK_QTY, STOCK_COST, STOCK_AMT)"), {},
-                  rows);
+                  dayCostTypes(), rows);
     Query(db, QStringLiteral("UPDATE OZ060MS SET CLOS_CHK = 'Y' WHERE CLOS_DATE = :CLOS_DATE"))
         .bind(QStringLiteral("CLOS_DATE"), day)
         .exec();
@@ -540,15 +545,13 @@ QHash<QString, double> latestMonthCosts(Database& db, const QString& yymm, const
     const int chunk = 300;
     for (size_t start = 0; start < latest.size(); start += chunk) {
         const int n = int(std::min<size_t>(chunk, latest.size() - start));
-        BulkStatement q(db, statementText(QStringLiteral("monthCosts/%1").arg(n), [n] {
+        BulkStatement q(db, statementText(db, QStringLiteral("monthCosts/%1").arg(n), [&db, n] {
                             return QStringLiteral("SELECT V.column1, (SELECT A.COST FROM OZ040MS A WHERE A.YYMM = V.column2 "
-                                                  "AND A.ITEM_CODE = V.column1) FROM (VALUES %1) AS V")
-                                .arg(valueTuples(n, 2, false));
+                                                  "AND A.ITEM_CODE = V.column1) FROM %1")
+                                .arg(BulkStatement::rowsTable(db, n, {BulkType::Text, BulkType::Text},
+                                                              QStringLiteral("V")));
                         }));
-        QVariantList values;
-        for (size_t i = start; i < start + size_t(n); ++i)
-            values += latest[i];
-        q.exec(values);
+        q.exec(latest, start, n);
         while (q.next())
             if (!q.isNull(1))
                 out[q.text(0)] = costRound(q.number(1));
@@ -621,7 +624,8 @@ QString closeMonthBody(Database& db, const QString& yymm)
         averages.push_back({yymm, item, m.stock, c, m.stock == 0.0 ? 0.0 : wonRound(m.stock * c)});
     }
     Query(db, QStringLiteral("DELETE FROM OZ040MS WHERE YYMM = :YYMM")).bind(QStringLiteral("YYMM"), yymm).exec();
-    insertChunked(db, QStringLiteral("INSERT INTO OZ040MS (YYMM, ITEM_CODE, QTY, COST, AMT)"), {}, averages);
+    insertChunked(db, QStringLiteral("INSERT INTO OZ040MS (YYMM, ITEM_CODE, QTY, COST, AMT)"), {}, dayCostTypes(),
+                  averages);
     // The updates below join the month's rows with the costs just written.
     // Planned with figures from before (none, when the months are closed
     // in turn in one transaction), PostgreSQL took those costs for a row or

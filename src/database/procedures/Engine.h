@@ -6,6 +6,7 @@
 // posting journal and the closing refusals. Not for use outside
 // src/database/procedures.
 
+#include "database/BulkStatement.h"
 #include "database/Database.h"
 
 #include <QDate>
@@ -189,18 +190,16 @@ void forgetSoundDaysFrom(Database& db, const QString& day);
 
 // ---- Statements ---------------------------------------------------------------------
 
-// Runs one multi-row statement per chunk: `head` + " VALUES (...),(...)" +
-// `tail`, binding the rows' values by position. All rows have one width.
-void insertChunked(Database& db, const QString& head, const QString& tail,
+// Runs one multi-row statement per chunk: `head` + the rows as a rows
+// table (BulkStatement::rowsSource) + `tail`. Every row has the columns
+// `types`. `chunk` is the rows a statement takes on SQLite.
+void insertChunked(Database& db, const QString& head, const QString& tail, const QList<BulkType>& types,
                    const std::vector<QVariantList>& rows, int chunk = 200);
 
 // A generated statement text, built by `build` the first time its shape
-// (a key naming everything the text depends on) is asked for.
-const QString& statementText(const QString& shape, const std::function<QString()>& build);
-
-// "(:V0_0, :V0_1), (:V1_0, :V1_1)" for rows x width parameters; with
-// `ordinal`, each tuple ends with its row number as a literal.
-QString valueTuples(int rows, int width, bool ordinal);
+// (a key naming everything the text depends on besides the engine of `db`)
+// is asked for.
+const QString& statementText(Database& db, const QString& shape, const std::function<QString()>& build);
 
 // " FOR UPDATE" / " FOR SHARE" where the engine locks rows, else empty.
 QString forUpdate(Database& db);

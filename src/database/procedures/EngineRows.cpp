@@ -99,16 +99,20 @@ QString numberText(double v)
 
 namespace {
 
-// The keys [start, start + n) as one list of values, three per key.
-QVariantList keyValues(const std::vector<LedgerKey>& keys, size_t start, int n)
+// The keys as rows of a rows table: month, warehouse, item.
+std::vector<QVariantList> keyRows(const std::vector<LedgerKey>& keys)
 {
-    QVariantList values;
-    values.reserve(n * 3);
-    for (size_t i = start; i < start + size_t(n); ++i) {
-        const auto& [m, s, it] = keys[i];
-        values << m << s << it;
-    }
-    return values;
+    std::vector<QVariantList> rows;
+    rows.reserve(keys.size());
+    for (const auto& [m, s, it] : keys)
+        rows.push_back({m, s, it});
+    return rows;
+}
+
+const QList<BulkType>& keyTypes()
+{
+    static const QList<BulkType> types{BulkType::Text, BulkType::Text, BulkType::Text};
+    return types;
 }
 
 } // namespace
@@ -116,20 +120,22 @@ QVariantList keyValues(const std::vector<LedgerKey>& keys, size_t start, int n)
 std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::vector<LedgerKey>& keys)
 {
     std::map<LedgerKey, std::optional<LedgerRow>> out;
+    const std::vector<QVariantList> rows = keyRows(keys);
     const int chunk = 300;
     for (size_t start = 0; start < keys.size(); start += chunk) {
         const int n = int(std::min(keys.size(), start + chunk) - start);
         // The ordinal column fixes the order in which the rows are taken,
         // so that two postings never wait for each other crosswise.
-        BulkStatement q(db, statementText(QStringLiteral("lockRows/%1").arg(n), [n] {
+        BulkStatement q(db, statementText(db, QStringLiteral("lockRows/%1").arg(n), [&db, n] {
                             return QStringLiteral("INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE) "
-                                                  "SELECT column1, column2, column3 FROM (VALUES %1) AS V WHERE 1 = 1 "
+                                                  "SELECT column1, column2, column3 FROM %1 WHERE 1 = 1 "
                                                   "ORDER BY column4 "
                                                   "ON CONFLICT (STOC_YYMM, STRG_CODE, ITEM_CODE) "
                                                   "DO UPDATE SET STOC_QTY = OZ010MS.STOC_QTY RETURNING %2")
-                                .arg(valueTuples(n, 3, true), ledgerColumns());
+                                .arg(BulkStatement::rowsTable(db, n, keyTypes(), QStringLiteral("V"), true),
+                                     ledgerColumns());
                         }));
-        q.exec(keyValues(keys, start, n));
+        q.exec(rows, start, n);
         while (q.next()) {
             const LedgerKey key{q.text(0), q.text(1), q.text(2)};
             if (q.isNull(13)) // STOC_QTY: a row created just now
@@ -144,16 +150,17 @@ std::map<LedgerKey, std::optional<LedgerRow>> lockRows(Database& db, const std::
 std::map<LedgerKey, LedgerRow> readLedgerRows(Database& db, const std::vector<LedgerKey>& keys)
 {
     std::map<LedgerKey, LedgerRow> out;
+    const std::vector<QVariantList> rows = keyRows(keys);
     const int chunk = 300;
     for (size_t start = 0; start < keys.size(); start += chunk) {
         const int n = int(std::min(keys.size(), start + chunk) - start);
-        BulkStatement q(db, statementText(QStringLiteral("readLedgerRows/%1").arg(n), [n] {
-                            return QStringLiteral("SELECT %1 FROM OZ010MS O JOIN (VALUES %2) AS V "
+        BulkStatement q(db, statementText(db, QStringLiteral("readLedgerRows/%1").arg(n), [&db, n] {
+                            return QStringLiteral("SELECT %1 FROM OZ010MS O JOIN %2 "
                                                   "ON O.STOC_YYMM = V.column1 AND O.STRG_CODE = V.column2 "
                                                   "AND O.ITEM_CODE = V.column3")
-                                .arg(ledgerColumns(), valueTuples(n, 3, false));
+                                .arg(ledgerColumns(), BulkStatement::rowsTable(db, n, keyTypes(), QStringLiteral("V")));
                         }));
-        q.exec(keyValues(keys, start, n));
+        q.exec(rows, start, n);
         while (q.next())
             out[{q.text(0), q.text(1), q.text(2)}] = readLedgerRow(q);
     }
@@ -166,6 +173,9 @@ void writeLedgerRows(Database& db, const std::vector<std::pair<LedgerKey, Ledger
         return;
     std::vector<QVariantList> values;
     values.reserve(rows.size());
+    QList<BulkType> types = keyTypes();
+    while (types.size() < 16)
+        types << BulkType::Number;
     for (const auto& [key, r] : rows) {
         const auto& [m, s, it] = key;
         QVariantList v{m, s, it};
@@ -184,7 +194,7 @@ void writeLedgerRows(Database& db, const std::vector<std::pair<LedgerKey, Ledger
                                  "MOVE_DELI_QTY = excluded.MOVE_DELI_QTY, STOC_ACTU_QTY = excluded.STOC_ACTU_QTY, "
                                  "STOC_QTY = excluded.STOC_QTY, STOC_COST = excluded.STOC_COST, "
                                  "STOC_AMT = excluded.STOC_AMT"),
-                  values, 150);
+                  types, values, 150);
 }
 
 } // namespace db::procedures::detail

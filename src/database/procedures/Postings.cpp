@@ -99,7 +99,7 @@ private:
 
 DocState readReceipt(Database& db, const QString& putNo)
 {
-    Query q(db, statementText(QStringLiteral("readReceipt/") + db.dialect().monthExpr(), [&] {
+    Query q(db, statementText(db, QStringLiteral("readReceipt/") + db.dialect().monthExpr(), [&] {
                     return QStringLiteral("SELECT H.PUT_DATE, H.STRG_CODE, D.INSP_SEQ, D.ITEM_CODE, D.PUT_QTY, D.AMT, "
                                "I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OC010MS H LEFT JOIN OC010DT D ON D.INSP_DATE = H.INSP_DATE "
@@ -143,7 +143,7 @@ DocState readReceipt(Database& db, const QString& putNo)
 
 DocState readIssue(Database& db, const QString& deliNo)
 {
-    Query q(db, statementText(QStringLiteral("readIssue/") + db.dialect().monthExpr(), [&] {
+    Query q(db, statementText(db, QStringLiteral("readIssue/") + db.dialect().monthExpr(), [&] {
                     return QStringLiteral("SELECT H.DELI_DATE, H.STRG_CODE, H.DELI_GUBUN, H.APPR_GUBUN, H.APPR_DATE, "
                                "D.DELI_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, W.STRG_CODE AS KNOWN_STRG, %1 "
                                "FROM OD010MS H LEFT JOIN OD010DT D "
@@ -203,7 +203,7 @@ DocState readIssue(Database& db, const QString& deliNo)
 
 DocState readTransfer(Database& db, const QString& moveNo)
 {
-    Query q(db, statementText(QStringLiteral("readTransfer/") + db.dialect().monthExpr(), [&] {
+    Query q(db, statementText(db, QStringLiteral("readTransfer/") + db.dialect().monthExpr(), [&] {
                     return QStringLiteral("SELECT H.MOVE_DATE, H.FROM_STRG_CODE, H.TO_STRG_CODE, H.MOVE_GUBUN, H.APPR_GUBUN, "
                                "H.APPR_DATE, D.MOVE_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
                                "F.STRG_CODE AS KNOWN_FROM, T.STRG_CODE AS KNOWN_TO, %1 "
@@ -262,7 +262,7 @@ DocState readTransfer(Database& db, const QString& moveNo)
 
 DocState readVendorReturn(Database& db, const QString& date, const QString& cCode, int num)
 {
-    Query q(db, statementText(QStringLiteral("readVendorReturn/") + db.dialect().monthExpr(), [&] {
+    Query q(db, statementText(db, QStringLiteral("readVendorReturn/") + db.dialect().monthExpr(), [&] {
                     return QStringLiteral("SELECT H.STRG_CODE, D.RETU_SEQ, D.ITEM_CODE, D.QTY, I.ITEM_CODE AS KNOWN_ITEM, "
                                "W.STRG_CODE AS KNOWN_STRG, %1 FROM OD030MS H LEFT JOIN OD030DT D "
                                "ON D.RETU_DATE = H.RETU_DATE AND D.C_CODE = H.C_CODE AND D.RETU_NUM = H.RETU_NUM "
@@ -303,7 +303,7 @@ DocState readVendorReturn(Database& db, const QString& date, const QString& cCod
 // Opening stock ("1") or stock-taking adjustments ("2") of a day and warehouse.
 DocState readStockTaking(Database& db, const QString& date, const QString& strg, const QString& kind)
 {
-    Query q(db, statementText(QStringLiteral("readStockTaking/") + db.dialect().monthExpr(), [&] {
+    Query q(db, statementText(db, QStringLiteral("readStockTaking/") + db.dialect().monthExpr(), [&] {
                     return QStringLiteral("SELECT Z.ITEM_CODE, Z.SILS_QTY, Z.SILS_COST, Z.SILS_AMT, I.ITEM_CODE AS KNOWN_ITEM, "
                                "W.STRG_CODE AS KNOWN_STRG, %1 FROM OZ020MS Z "
                                "LEFT JOIN OX010MS I ON I.ITEM_CODE = Z.ITEM_CODE "
@@ -396,7 +396,9 @@ void writeJournal(Database& db, const DocId& doc, const Journal& before, const J
     insertChunked(db,
                   QStringLiteral("INSERT INTO OZ090MS (DOC_KIND, DOC_KEY, STOC_YYMM, STRG_CODE, ITEM_CODE, COL_NAME, "
                                  "POST_DATE, QTY, AMT)"),
-                  {}, rows);
+                  {}, {BulkType::Text, BulkType::Text, BulkType::Text, BulkType::Text, BulkType::Text,
+                       BulkType::Text, BulkType::Text, BulkType::Number, BulkType::Number},
+                  rows);
 }
 
 // ---- Posting ------------------------------------------------------------------------
