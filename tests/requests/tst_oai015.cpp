@@ -110,6 +110,7 @@ private slots:
     void showsAndSavesTheQuotation();
     void termsAloneAreSavedOnlyOnYes();
     void failingLineRollsEverythingBack();
+    void vendorAIsFoundByName();
     void requestScreenOpensTheDialog();
 
 private:
@@ -240,6 +241,36 @@ void TestOAI015::failingLineRollsEverythingBack()
     QCOMPARE(terms(no), before);
     QCOMPARE(m_d->rgrGrid->Number("A_COST_AMT", 0), 555.0);
     QCOMPARE(m_d->edt_deli_date->text(), QString("즉시"));
+}
+
+// Entering vendor A's name stands for no code until its lookup finds one;
+// leaving it blank clears both.
+void TestOAI015::vendorAIsFoundByName()
+{
+    open(request(m_today, m_items.mid(0, 1)));
+    const QString code = scalar("SELECT C_CODE FROM VA050MS ORDER BY C_CODE").toString();
+    const QString name = scalar("SELECT C_NAME FROM VA050MS WHERE C_CODE = :C", {{"C", code}}).toString();
+    popups() = [code](TfrmPopupWnd& popup) {
+        for (int r = 0; r < popup.RowCount(); ++r) {
+            if (popup.Value(r, 0).toString().trimmed() == code) {
+                popup.SetCurrentRow(r);
+                popup.Pick();
+                return;
+            }
+        }
+        popup.Cancel();
+    };
+    QLineEdit* vendor = m_d->edt_a_esti_name;
+    vendor->setFocus();
+    QCOMPARE(m_d->edt_a_esti_CODE->text(), QString());
+    vendor->setText(name);
+    QTest::keyClick(vendor, Qt::Key_Return);
+    QCOMPARE(m_d->edt_a_esti_CODE->text(), code);
+    QCOMPARE(vendor->text(), name);
+    vendor->setFocus();
+    vendor->clear();
+    QTest::keyClick(vendor, Qt::Key_Return);
+    QCOMPARE(m_d->edt_a_esti_CODE->text(), QString());
 }
 
 // "결의서 등록" opens the dialog modally for the chosen request, never while
