@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -235,8 +236,10 @@ void TfrmOAI030::buildGrid()
     });
     GridSort::attachTitleSort(rgdOA020MS, GridSort::Variant::AscendingFirst);
     connect(rgdOA020MS, &TRealGrid::cellEdited, this, [this](int col, int row, const QString&, const QString& text) {
+        // The lookup may show its window: not while the grid is still
+        // taking the cell's text.
         if (col == rgdOA020MS->ColumnIndex(kVendorName))
-            Run([this, row] { vendorNameEdited(row); });
+            QTimer::singleShot(0, this, [this, row] { Run([this, row] { vendorNameEdited(row); }); });
         else if (col == rgdOA020MS->ColumnIndex(kCost) && text.trimmed().isEmpty())
             rgdOA020MS->setCells(kCost, row, QStringLiteral("0"));
     });
@@ -295,6 +298,8 @@ void TfrmOAI030::editGrid(bool editing)
 
 void TfrmOAI030::vendorNameEdited(int row)
 {
+    if (row >= rgdOA020MS->RowCount())
+        return;
     rgdOA020MS->setCells(kVendor, row, QString());
     const QString name = rgdOA020MS->Cells(kVendorName, row).trimmed();
     if (name.isEmpty()) {

@@ -223,7 +223,7 @@ void TestOAI030::listSaveAndApply()
         popup.Pick();
     };
     typeCell("FIXE_C_NAME", rx, vendorName);
-    QCOMPARE(grid()->Cells("FIXE_C_CODE", rx), vendor);
+    QTRY_COMPARE(grid()->Cells("FIXE_C_CODE", rx), vendor);
     typeCell("FIXE_COST", rx, "120");
     const int rz = rowOf(z);
     grid()->setChecked(0, rx, true);
