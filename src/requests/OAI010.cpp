@@ -5,6 +5,7 @@
 #include "common/StockChecks.h"
 #include "database/procedures/Procedures.h"
 #include "framework/support/Errors.h"
+#include "requests/OAI015.h"
 #include "requests/RequestPrints.h"
 #include "requests/sql/RequestStatus.h"
 #include "requests/sql/Requests.h"
@@ -191,9 +192,11 @@ TfrmOAI010::TfrmOAI010(QWidget* parent)
     connect(AddRecordBarButton(QStringLiteral("BitBtn1"), QStringLiteral("결의서 등록")), &QPushButton::clicked, this,
             [this] {
                 Run([this] {
-                    if (Value(QStringLiteral("PURC_NO")).toString().isEmpty())
+                    const QString purcNo = Value(QStringLiteral("PURC_NO")).toString();
+                    if (purcNo.isEmpty())
                         Abort();
-                    ShowInfoMsg(QStringLiteral("견적 등록 화면은 아직 사용할 수 없습니다."));
+                    TfrmOAI015::Execute(purcNo, this);
+                    ShowLines();
                 });
             });
     Start();

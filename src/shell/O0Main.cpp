@@ -12,6 +12,7 @@
 #include "requests/OAI020.h"
 #include "orders/OBI010.h"
 #include "orders/OBI020.h"
+#include "requests/OAI030.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -28,7 +29,7 @@ const QList<ProgramEntry>& ProgramTable()
         {"OXI080", "TfrmOXI080", "기초재고 등록", [] { return new TfrmOXI080; }},
         {"OAI010", "TfrmOAI010", "구매의뢰 등록", [] { return new TfrmOAI010; }},
         {"OAI020", "TfrmOAI020", "구매의뢰 승인", [] { return new TfrmOAI020; }},
-        {"OAI030", "TfrmOAI030", "견적서 관리", {}},
+        {"OAI030", "TfrmOAI030", "견적서 관리", [] { return new TfrmOAI030; }},
         {"OBI010", "TfrmOBI010", "구매발주 등록", [] { return new TfrmOBI010; }},
         {"OBI020", "TfrmOBI020", "구매발주 확정", [] { return new TfrmOBI020; }},
         {"OBS010", "TfrmOBS010", "구매 발주서 출력", {}},

@@ -376,6 +376,8 @@ int runCall(const Args& a)
     const bool ok = inTransaction(con, [&] {
         outputs = db::procedures::call(con, proc, inputs);
         const QString answer = outputs.value(db::procedures::outputName(proc));
+        if (db::procedures::outputName(proc).isEmpty())
+            return true; // no output: a failure was thrown
         return db::procedures::outputName(proc) == QLatin1String("O_NO")
             ? !answer.trimmed().startsWith(QLatin1String("ERR"))
             : db::procedures::succeeded(answer);

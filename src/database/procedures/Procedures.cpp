@@ -69,6 +69,16 @@ const QHash<QString, Entry>& registry()
         r.insert(QStringLiteral("PR_O_STOCK_END"), {chk, list("I_YYMM"), [](Database& db, const Inputs& in) {
                      return endMonth(db, in.value(QStringLiteral("I_YYMM")));
                  }});
+        // No output: a value it cannot store is thrown.
+        r.insert(QStringLiteral("PR_OAI015_01"),
+                 {QString(),
+                  list("APURC_DATE ASTRG_CODE APURC_SEQ APURC_NUM APURC_NO AITEM_CODE AA_ESTI_NAME AA_COST_AMT "
+                       "AB_ESTI_NAME AB_COST_AMT AC_ESTI_NAME AC_COST_AMT ADELI_DATE ADELI_CONDITION APAY_CONDITION "
+                       "AU_EMP_NO AU_DATE AU_IP AACOMPANY_NAME ABCOMPANY_NAME ACCOMPANY_NAME AEDITSTATUS AACOMPANY_CODE"),
+                  [](Database& db, const Inputs& in) {
+                      storeQuotation(db, in);
+                      return QString();
+                  }});
         return r;
     }();
     return all;
@@ -84,7 +94,10 @@ Outputs call(Database& db, const QString& name, const QVariantHash& inputs)
     Inputs in;
     for (auto i = inputs.cbegin(); i != inputs.cend(); ++i)
         in.insert(i.key().trimmed().toUpper(), i.value().isNull() ? QString() : i.value().toString());
-    return {{it->output, it->run(db, in)}};
+    const QString result = it->run(db, in);
+    if (it->output.isEmpty())
+        return {};
+    return {{it->output, result}};
 }
 
 QStringList names()

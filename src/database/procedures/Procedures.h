@@ -37,7 +37,8 @@ bool exists(const QString& name);
 // for a name that is not a procedure.
 QStringList inputNames(const QString& name);
 
-// The output that carries a procedure's answer ("O_CHK" or "O_NO").
+// The output that carries a procedure's answer ("O_CHK" or "O_NO"; empty
+// for a procedure without output, which throws db::DbError instead).
 QString outputName(const QString& name);
 
 // Whether an O_CHK answer means success (trimmed "Y").
@@ -75,6 +76,11 @@ QString closeDay(Database& db, const QString& day);
 QString closeMonth(Database& db, const QString& yymm, const QString& empNo);
 // PR_O_STOCK_END: the month's computing closing.
 QString endMonth(Database& db, const QString& yymm);
+
+// PR_OAI015_01: the three-vendor quotation of a purchase request, one line's
+// prices (APURC_SEQ given) or the request's terms and vendors (APURC_SEQ
+// empty); see Quotations.cpp. Throws db::DbError for what it cannot store.
+void storeQuotation(Database& db, const QHash<QString, QString>& inputs);
 
 // Rolls the ledger forward to `yymm` (empty: the server's month): every
 // month up to it gets a row for each warehouse and item with stock. Stands

@@ -235,6 +235,13 @@ void TfrmZZI080::deleteRow(int row)
     m_changed = true;
 }
 
+void TfrmZZI080::SetFixedRows(bool fixed)
+{
+    m_fixedRows = fixed;
+    bbtAdd->setVisible(!fixed);
+    bbtDelete->setVisible(!fixed);
+}
+
 void TfrmZZI080::SetFooterSum(int col)
 {
     rgrGrid->setFooterSum(col, QStringLiteral("#,##0"));
@@ -341,11 +348,16 @@ void TfrmZZI080::SaveChangeLog()
         ExecuteRow(RowInputs(r));
 }
 
+bool TfrmZZI080::HasChanges() const
+{
+    return m_changed && rgrLog->RowCount() > 0;
+}
+
 void TfrmZZI080::DoSave()
 {
     TfrmZZI010::DoSave();
     rgrGrid->Post();
-    if (!m_changed || rgrLog->RowCount() == 0) {
+    if (!HasChanges()) {
         ShowErrorMsg(QStringLiteral("변경된 데이타가 존재하지 않습니다."));
         Abort();
     }
@@ -463,7 +475,7 @@ void TfrmZZI080::gridKeyPressed(QKeyEvent* event)
         // Down on the last row starts a new one, unless that row is itself
         // an untouched new row.
         const int row = rgrGrid->Row();
-        if (event->modifiers() == Qt::NoModifier && m_rowIdCol >= 0 && row >= 0
+        if (!m_fixedRows && event->modifiers() == Qt::NoModifier && m_rowIdCol >= 0 && row >= 0
             && row == rgrGrid->RowCount() - 1) {
             rgrGrid->EndEdit();
             if (!(isNewRow(row) && rowIsEmpty(row))) {

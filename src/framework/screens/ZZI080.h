@@ -93,6 +93,10 @@ public:
     // A footer showing the column's sum as "#,##0", kept up to date.
     void SetFooterSum(int col);
 
+    // The grid keeps the rows it reads: no New or Delete button, and Down
+    // on the last row does not start a new one.
+    void SetFixedRows(bool fixed);
+
     // Edit-field behaviour for the screen's own fields (search conditions
     // and the like): light yellow while focused, Enter moves to the next
     // control, F1 clicks the button "sbt" or "bbt" + the field's name from
@@ -111,6 +115,9 @@ protected:
     // Runs ExecuteRow for every log row, in order. Inside the save's
     // transaction; a failure ends the save and rolls everything back.
     virtual void SaveChangeLog();
+    // Whether there is anything to save: by default a logged change of a
+    // row. A screen with fields of its own counts their changes too.
+    virtual bool HasChanges() const;
     // Saves one change: calls prcProc with the inputs. A refusal (an O_CHK
     // other than "Y") fails with the procedure's text.
     virtual void ExecuteRow(const QVariantHash& inputs);
@@ -150,5 +157,6 @@ private:
     int m_rowIdCol = -1;
     bool m_changed = false;
     bool m_rowsBusy = false; // the screen itself is removing rows
+    bool m_fixedRows = false;
     CopyBlock m_block;
 };
