@@ -108,9 +108,7 @@ private:
 void TestOAI010::init()
 {
     m_client = std::make_unique<DemoClient>("P1001", QString(), "10.1.2.4");
-    // The demo's requests aside: each test makes its own.
-    db::dbsDB().exec("DELETE FROM OA010DT");
-    db::dbsDB().exec("DELETE FROM OA010MS");
+    withoutDemoRequests();
     m_messages = std::make_unique<RecordingMessages>();
     popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
     m_w = showActive<TfrmOAI010>(QSize(1280, 800));

@@ -133,6 +133,7 @@ private:
 void TestOAI015::init()
 {
     m_client = std::make_unique<DemoClient>("P1001", QString(), "10.1.2.4");
+    withoutDemoRequests();
     m_messages = std::make_unique<RecordingMessages>();
     popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
     m_today = db::dbsDB().serverToday();

@@ -181,8 +181,7 @@ void TestOAI020::cleanup()
     m_messages.reset();
     popups() = nullptr;
     db::dbsDB().exec("DROP INDEX IF EXISTS UX_TEST_ONE_APPROVAL");
-    db::dbsDB().exec("DELETE FROM OA010DT");
-    db::dbsDB().exec("DELETE FROM OA010MS");
+    withoutDemoRequests();
 }
 
 void TestOAI020::search(const QString& from, const QString& to, const QString& strg, const QString& no, int status)

@@ -157,6 +157,7 @@ private:
 void TestOAI030::init()
 {
     m_client = std::make_unique<DemoClient>("P1001", QString(), "10.1.2.4");
+    withoutDemoRequests();
     m_messages = std::make_unique<RecordingMessages>();
     popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
     m_w = showActive<TfrmOAI030>(QSize(1280, 800));

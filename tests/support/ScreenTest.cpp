@@ -180,4 +180,10 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+void withoutDemoRequests()
+{
+    db::dbsDB().exec(QStringLiteral("DELETE FROM OA010DT"));
+    db::dbsDB().exec(QStringLiteral("DELETE FROM OA010MS"));
+}
+
 } // namespace testsupport

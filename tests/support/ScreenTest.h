@@ -69,6 +69,10 @@ inline QLineEdit* edit(const QWidget& screen, const char* component)
     return child<QLineEdit>(screen, component);
 }
 
+// The demo's purchase requests (headers and lines) set aside, for tests
+// that make their own.
+void withoutDemoRequests();
+
 // A value read through the client's connection (first column of the first
 // row; invalid without a row).
 QVariant scalar(const QString& sql, const QVariantHash& params = {});
