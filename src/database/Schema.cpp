@@ -32,6 +32,7 @@ const QList<Step>& steps()
         {4, {QStringLiteral(":/schema/004_closings.sql")}},
         {5, {QStringLiteral(":/schema/005_sound_days.sql")}},
         {6, {QStringLiteral(":/schema/006_day_cost_index.sql")}},
+        {7, {QStringLiteral(":/schema/007_order_archive.sql")}},
     };
     return all;
 }

@@ -12,6 +12,7 @@
 #include "requests/OAI020.h"
 #include "orders/OBI010.h"
 #include "orders/OBI020.h"
+#include "orders/OBS020.h"
 #include "requests/OAI030.h"
 
 // Screens are created without an owner and docked into their tab; an ID
@@ -33,13 +34,13 @@ const QList<ProgramEntry>& ProgramTable()
         {"OBI010", "TfrmOBI010", "구매발주 등록", [] { return new TfrmOBI010; }},
         {"OBI020", "TfrmOBI020", "구매발주 확정", [] { return new TfrmOBI020; }},
         {"OBS010", "TfrmOBS010", "구매 발주서 출력", {}},
-        {"OBS020", "TfrmOBS020", "창고별 발주 현황", {}},
-        {"OBS030", "TfrmOBS030", "거래처별 발주 현황", {}},
+        {"OBS020", "TfrmOBS020", "창고별 발주 현황", [] { return new TfrmOBS020; }},
+        {"OBS030", "TfrmOBS030", "거래처별 발주 현황", [] { return new TfrmOBS030; }},
         {"OBS040", "TfrmOBS040", "", {}},
-        {"OBS060", "TfrmOBS060", "소모품 창고별 발주현황", {}},
-        {"OBS070", "TfrmOBS070", "소모품 거래처별 발주현황", {}},
-        {"OBS090", "TfrmOBS090", "공사/수선 창고별 발주현황", {}},
-        {"OBS100", "TfrmOBS100", "공사/수선 거래처별 발주 현황", {}},
+        {"OBS060", "TfrmOBS060", "소모품 창고별 발주현황", [] { return new TfrmOBS060; }},
+        {"OBS070", "TfrmOBS070", "소모품 거래처별 발주현황", [] { return new TfrmOBS070; }},
+        {"OBS090", "TfrmOBS090", "공사/수선 창고별 발주현황", [] { return new TfrmOBS090; }},
+        {"OBS100", "TfrmOBS100", "공사/수선 거래처별 발주 현황", [] { return new TfrmOBS100; }},
         {"OCI010", "TfrmOCI010", "검수입고 등록", {}},
         {"OCI020", "TfrmOCI020", "입고 확정", {}},
         {"OCI030", "TfrmOCI030", "불출 반입 등록", {}},

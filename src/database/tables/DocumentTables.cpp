@@ -6,7 +6,7 @@ namespace db::tables {
 
 QList<Table> documentTables()
 {
-    return {
+    QList<Table> tables = {
         Table(QStringLiteral("OA010MS"), {
             Text("PURC_DATE", 10).asKey(),
             Text("STRG_CODE", 3).asKey(),
@@ -214,6 +214,12 @@ QList<Table> documentTables()
             Text("RETU_GUBUN", 1),
         }),
     };
+    // The archived orders keep the live tables' shape.
+    for (const Table& t : QList<Table>(tables)) {
+        if (t.name() == QLatin1String("OB010MS") || t.name() == QLatin1String("OB010DT"))
+            tables << t.renamed(QStringLiteral("BK_") + t.name());
+    }
+    return tables;
 }
 
 } // namespace db::tables

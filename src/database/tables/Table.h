@@ -54,6 +54,13 @@ public:
     Table(const QString& name, std::initializer_list<ColumnDecl> columns, bool audit = true);
 
     const QString& name() const { return m_name; }
+    // The same columns under another table's name.
+    Table renamed(const QString& name) const
+    {
+        Table t = *this;
+        t.m_name = name;
+        return t;
+    }
     const QList<Column>& columns() const { return m_columns; }
     const Column* column(const QString& name) const;
     QStringList columnNames() const;
