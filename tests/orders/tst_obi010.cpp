@@ -1,3 +1,4 @@
+#include "LineEntry.h"
 #include "Popups.h"
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
@@ -43,11 +44,6 @@ QStringList items(int count)
 QStringList vendors(int count)
 {
     return firstCodes("SELECT C_CODE FROM VA050MS WHERE USE_YN = 'Y' ORDER BY C_CODE", count);
-}
-
-QString itemName(const QString& code)
-{
-    return scalar("SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = :I", {{"I", code}}).toString();
 }
 
 struct RequestLine {
@@ -128,7 +124,6 @@ private slots:
 private:
     TfrmOBI010& w() { return *m_w; }
     TRealGrid* lines() { return child<TRealGrid>(w(), "rgdOB010DT"); }
-    void pickItem(const QString& code);
     void addItem(const QString& code, double qty, double cost);
     // Ticks rows of the request in the dialog (a quantity changed on the
     // first ticked one when given) and confirms it.
@@ -163,36 +158,9 @@ void TestOBI010::cleanup()
     m_client.reset();
 }
 
-void TestOBI010::pickItem(const QString& code)
-{
-    popups() = [code](TfrmPopupWnd& popup) {
-        for (int r = 0; r < popup.RowCount(); ++r) {
-            if (popup.Value(r, 0).toString() == code) {
-                popup.SetCurrentRow(r);
-                popup.Pick();
-                return;
-            }
-        }
-        popup.Cancel();
-    };
-    QLineEdit* name = edit(w(), "edtITEM_NAME");
-    name->setFocus();
-    typeAndLeave(name, itemName(code));
-    popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
-    QCOMPARE(edit(w(), "edtITEM_CODE")->text(), code);
-}
-
 void TestOBI010::addItem(const QString& code, double qty, double cost)
 {
-    pickItem(code);
-    auto* q = child<TwNumEdit>(w(), "edtQTY");
-    q->setFocus();
-    q->setValue(qty);
-    auto* c = child<TwNumEdit>(w(), "edtCOST_AMT");
-    c->setFocus();
-    c->setValue(cost);
-    edit(w(), "edtREMARK_DT")->setFocus();
-    child<QPushButton>(w(), "btnLineAppend")->click();
+    appendLine(w(), code, {{"edtQTY", qty}, {"edtCOST_AMT", cost}});
 }
 
 void TestOBI010::setVendor(const QString& code)

@@ -1,4 +1,5 @@
 #include "DockedMain.h"
+#include "LineEntry.h"
 #include "Popups.h"
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
@@ -38,11 +39,6 @@ QStringList items(int count)
     while (q.next() && codes.size() < count)
         codes << q.value(0).toString();
     return codes;
-}
-
-QString itemName(const QString& code)
-{
-    return scalar("SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = :I", {{"I", code}}).toString();
 }
 
 // A receipt line of an item (vendor, price) on a day, under a receiving number.
@@ -96,7 +92,6 @@ private:
     TRealGrid* lines() { return child<TRealGrid>(w(), "rgdOA010DT"); }
     // A new request of the warehouse with the items (need 10 each, no stock).
     QString newRequest(const QString& strg, const QStringList& itemCodes);
-    void pickItem(const QString& code);
     void addItem(const QString& code, double need);
 
     std::unique_ptr<DemoClient> m_client;
@@ -124,34 +119,9 @@ void TestOAI010::cleanup()
     m_client.reset();
 }
 
-// The item typed by name and picked in the lookup, as the user does.
-void TestOAI010::pickItem(const QString& code)
-{
-    popups() = [code](TfrmPopupWnd& popup) {
-        for (int r = 0; r < popup.RowCount(); ++r) {
-            if (popup.Value(r, 0).toString() == code) {
-                popup.SetCurrentRow(r);
-                popup.Pick();
-                return;
-            }
-        }
-        popup.Cancel();
-    };
-    QLineEdit* name = edit(w(), "edtITEM_NAME");
-    name->setFocus();
-    typeAndLeave(name, itemName(code));
-    popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
-    QCOMPARE(edit(w(), "edtITEM_CODE")->text(), code);
-}
-
 void TestOAI010::addItem(const QString& code, double need)
 {
-    pickItem(code);
-    auto* needQty = child<TwNumEdit>(w(), "edtNEED_QTY");
-    needQty->setFocus();
-    needQty->setValue(need);
-    edit(w(), "edtREMARK_DT")->setFocus();
-    child<QPushButton>(w(), "btnLineAppend")->click();
+    appendLine(w(), code, {{"edtNEED_QTY", need}});
 }
 
 QString TestOAI010::newRequest(const QString& strg, const QStringList& itemCodes)
@@ -216,7 +186,7 @@ void TestOAI010::quantityToBuy()
     TfrmOAI010& s = w();
     QTest::keyClick(&s, Qt::Key_F4);
     edit(s, "edtSTRG_CODE")->setText("110");
-    pickItem(items(1)[0]);
+    pickItem(w(), items(1)[0]);
     edit(s, "edtStock_Qty")->setText(QString::number(stock));
     auto* need = child<TwNumEdit>(s, "edtNEED_QTY");
     need->setFocus();
@@ -378,7 +348,7 @@ void TestOAI010::lastPriceIsTheLatestReceipt()
     TfrmOAI010& s = w();
     QTest::keyClick(&s, Qt::Key_F4);
     edit(s, "edtSTRG_CODE")->setText("110");
-    pickItem(item);
+    pickItem(w(), item);
     QCOMPARE(child<TwNumEdit>(s, "edtESTI_AMT")->Value(), m_today >= "2026-03-09" ? 999.0 : 130.0);
     TRealGrid* prices = child<TRealGrid>(s, "rgdRecentPrice");
     QCOMPARE(prices->RowCount(), 4);
