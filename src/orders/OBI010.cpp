@@ -8,6 +8,7 @@
 #include "framework/support/ScreenFields.h"
 #include "orders/OBI011.h"
 #include "orders/sql/Orders.h"
+#include "requests/RecentPrices.h"
 #include "requests/sql/Requests.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DateEdit.h"
@@ -237,23 +238,10 @@ void TfrmOBI010::buildLinePanel()
     };
     editor->countChanged = [this] { linesChanged(); };
 
-    // The receipts of the item under the panel.
-    QVBoxLayout* box = editor->stripLayout();
-    auto* caption = new QLabel(QStringLiteral("[ 최근 입고단가 정보 ]"), LinePanel());
-    caption->setObjectName(QStringLiteral("lblRecentPrice"));
-    m_prices = new TRealGrid(LinePanel());
-    m_prices->setObjectName(QStringLiteral("rgdRecentPrice"));
-    m_prices->AddColumn(QStringLiteral("입고일자"), QStringLiteral("INSP_DATE"), 80).setReadOnly(true);
-    m_prices->AddColumn(QStringLiteral("거래처명"), QStringLiteral("C_NAME"), 130).setReadOnly(true);
-    m_prices->AddColumn(QStringLiteral("입고단가"), QStringLiteral("COST_AMT"), 100)
-        .setDisplayFormat(QStringLiteral("#,##0.0000"))
-        .setReadOnly(true);
-    m_prices->setRowSelect(true);
-    box->takeAt(box->count() - 1);
-    box->addWidget(caption);
     // The amount follows quantity and unit price.
     Control<QLineEdit>(QStringLiteral("edtAMT"))->setReadOnly(true);
-    box->addWidget(m_prices, 1);
+    // The receipts of the item under the panel.
+    m_prices = recentprices::addUnder(editor->stripLayout(), LinePanel());
 }
 
 double TfrmOBI010::total() const
@@ -283,16 +271,7 @@ void TfrmOBI010::linesChanged()
 
 void TfrmOBI010::showRecentPrices()
 {
-    m_prices->Clear();
-    const QString item = LineEditor()->strip(QStringLiteral("ITEM_CODE")).toString().trimmed();
-    if (item.isEmpty())
-        return;
-    for (const QVariantHash& r : requests::recentPrices(Db(), item)) {
-        const int row = m_prices->AddRow();
-        m_prices->setCells(QStringLiteral("INSP_DATE"), row, r.value(QStringLiteral("INSP_DATE")).toString());
-        m_prices->setCells(QStringLiteral("C_NAME"), row, r.value(QStringLiteral("C_NAME")).toString());
-        m_prices->setNumber(QStringLiteral("COST_AMT"), row, r.value(QStringLiteral("COST_AMT")).toDouble());
-    }
+    recentprices::show(m_prices, Db(), LineEditor()->strip(QStringLiteral("ITEM_CODE")).toString());
 }
 
 // The item's stock in the request's warehouse (none for an order entered

@@ -6,6 +6,7 @@
 #include "database/procedures/Procedures.h"
 #include "framework/support/Errors.h"
 #include "requests/OAI015.h"
+#include "requests/RecentPrices.h"
 #include "requests/RequestPrints.h"
 #include "requests/sql/RequestStatus.h"
 #include "requests/sql/Requests.h"
@@ -232,21 +233,7 @@ void TfrmOAI010::buildLinePanel()
     });
 
     // The receipts of the item under the panel.
-    QVBoxLayout* box = editor->stripLayout();
-    auto* caption = new QLabel(QStringLiteral("[ 최근 입고단가 정보 ]"), LinePanel());
-    caption->setObjectName(QStringLiteral("lblRecentPrice"));
-    m_prices = new TRealGrid(LinePanel());
-    m_prices->setObjectName(QStringLiteral("rgdRecentPrice"));
-    m_prices->AddColumn(QStringLiteral("입고일자"), QStringLiteral("INSP_DATE"), 80).setReadOnly(true);
-    m_prices->AddColumn(QStringLiteral("거래처명"), QStringLiteral("C_NAME"), 130).setReadOnly(true);
-    m_prices->AddColumn(QStringLiteral("입고단가"), QStringLiteral("COST_AMT"), 100)
-        .setDisplayFormat(QStringLiteral("#,##0.0000"))
-        .setReadOnly(true);
-    m_prices->setRowSelect(true);
-    // Instead of the stretch the editor ends with.
-    box->takeAt(box->count() - 1);
-    box->addWidget(caption);
-    box->addWidget(m_prices, 1);
+    m_prices = recentprices::addUnder(editor->stripLayout(), LinePanel());
 }
 
 // "미리보기" and "출력(F11)" each offer the request form and the two
@@ -287,16 +274,7 @@ void TfrmOAI010::buildPrintMenus()
 
 void TfrmOAI010::showRecentPrices()
 {
-    m_prices->Clear();
-    const QString item = LineEditor()->strip(QStringLiteral("ITEM_CODE")).toString().trimmed();
-    if (item.isEmpty())
-        return;
-    for (const QVariantHash& r : requests::recentPrices(Db(), item)) {
-        const int row = m_prices->AddRow();
-        m_prices->setCells(QStringLiteral("INSP_DATE"), row, r.value(QStringLiteral("INSP_DATE")).toString());
-        m_prices->setCells(QStringLiteral("C_NAME"), row, r.value(QStringLiteral("C_NAME")).toString());
-        m_prices->setNumber(QStringLiteral("COST_AMT"), row, r.value(QStringLiteral("COST_AMT")).toDouble());
-    }
+    recentprices::show(m_prices, Db(), LineEditor()->strip(QStringLiteral("ITEM_CODE")).toString());
 }
 
 // The item's stock in the request's warehouse and the price of its last
