@@ -4,6 +4,7 @@
 #include "common/PopupBtn.h"
 #include "database/Database.h"
 #include "framework/support/Errors.h"
+#include "framework/support/GridColumns.h"
 #include "framework/support/LookupFields.h"
 #include "framework/support/ScreenFields.h"
 #include "orders/sql/Orders.h"
@@ -23,30 +24,21 @@ namespace {
 
 const QString kTick = QStringLiteral("CHK");
 
-struct GridColumn {
-    const char* title;
-    const char* field;
-    int width;
-    bool shown;
-    bool editable;
-    const char* format;
-};
-
-const GridColumn kColumns[] = {
-    {"의뢰순번", "PURC_SEQ", 40, false, false, nullptr},
-    {"긴급", "EMER_CHK", 36, true, false, nullptr},
-    {"품목코드", "ITEM_CODE", 70, false, false, nullptr},
-    {"품 목 명", "ITEM_NAME", 170, true, false, nullptr},
-    {"규    격", "ITEM_STANDARD1", 120, true, false, nullptr},
-    {"수량", "QTY", 70, true, true, "#,##0.0"},
-    {"재고", "STOCK_QTY", 70, true, false, "#,##0"},
-    {"단위", "GUMAE_UNIT_NM", 40, true, false, nullptr},
-    {"예상단가", "ESTI_AMT", 90, true, false, "#,##0.0000"},
-    {"단  가", "COST_AMT", 90, true, true, "#,##0.0000"},
-    {"금  액", "AMT", 100, true, false, "#,##0"},
-    {"구매사유", "REMARK", 150, true, false, nullptr},
-    {"거래처CD", "C_CODE", 70, false, false, nullptr},
-    {"거래처명", "C_CODE_NM", 120, true, false, nullptr},
+const QList<TLineColumn> kColumns = {
+    TLineColumn(QStringLiteral("의뢰순번"), QStringLiteral("PURC_SEQ"), 40).hidden(),
+    TLineColumn(QStringLiteral("긴급"), QStringLiteral("EMER_CHK"), 36),
+    TLineColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).hidden(),
+    TLineColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 170),
+    TLineColumn(QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 120),
+    TLineColumn(QStringLiteral("수량"), QStringLiteral("QTY"), 70).number(QStringLiteral("#,##0.0")).inGrid(),
+    TLineColumn(QStringLiteral("재고"), QStringLiteral("STOCK_QTY"), 70).number(QStringLiteral("#,##0")),
+    TLineColumn(QStringLiteral("단위"), QStringLiteral("GUMAE_UNIT_NM"), 40),
+    TLineColumn(QStringLiteral("예상단가"), QStringLiteral("ESTI_AMT"), 90).number(QStringLiteral("#,##0.0000")),
+    TLineColumn(QStringLiteral("단  가"), QStringLiteral("COST_AMT"), 90).number(QStringLiteral("#,##0.0000")).inGrid(),
+    TLineColumn(QStringLiteral("금  액"), QStringLiteral("AMT"), 100).number(QStringLiteral("#,##0")),
+    TLineColumn(QStringLiteral("구매사유"), QStringLiteral("REMARK"), 150),
+    TLineColumn(QStringLiteral("거래처CD"), QStringLiteral("C_CODE"), 70).hidden(),
+    TLineColumn(QStringLiteral("거래처명"), QStringLiteral("C_CODE_NM"), 120),
 };
 
 // The request's header shown above the lines: component, caption, field.
@@ -116,16 +108,8 @@ TfrmOBI011::TfrmOBI011(QWidget* parent)
 
 void TfrmOBI011::buildGrid()
 {
-    rgdPurc = new TRealGrid(panMain);
-    rgdPurc->setObjectName(QStringLiteral("rgdPurc"));
-    rgdPurc->AddCheckColumn(QStringLiteral("선택"), kTick, 40);
-    for (const GridColumn& c : kColumns) {
-        TRealColumn col = rgdPurc->AddColumn(QString::fromUtf8(c.title), QString::fromLatin1(c.field), c.width)
-                              .setVisible(c.shown)
-                              .setReadOnly(!c.editable);
-        if (c.format)
-            col.setDisplayFormat(QString::fromLatin1(c.format));
-    }
+    rgdPurc = gridcolumns::newGrid(panMain, QStringLiteral("rgdPurc"),
+                                   QList<TLineColumn>{TLineColumn(QStringLiteral("선택"), kTick, 40).checkBox()} + kColumns);
     rgdPurc->setEditing(true);
     rgdPurc->setRowSelect(false);
     rgdPurc->setFooterCount(0);
@@ -171,13 +155,7 @@ void TfrmOBI011::DoSearch()
     for (const QVariantHash& line : orders::requestLines(db::dbsDB(), purcNo)) {
         const int row = rgdPurc->AddRow();
         rgdPurc->setCells(kTick, row, QStringLiteral("0"));
-        for (const GridColumn& c : kColumns) {
-            const QString field = QString::fromLatin1(c.field);
-            if (c.format)
-                rgdPurc->setNumber(field, row, line.value(field).toDouble());
-            else
-                rgdPurc->setCells(field, row, line.value(field).toString());
-        }
+        gridcolumns::fillRow(rgdPurc, row, line);
     }
     rgdPurc->EndUpdate();
 }
@@ -189,11 +167,7 @@ QList<QVariantHash> TfrmOBI011::TickedRows() const
     for (int row = 0; row < rgdPurc->RowCount(); ++row) {
         if (!rgdPurc->Checked(0, row))
             continue;
-        QVariantHash values;
-        for (const GridColumn& c : kColumns) {
-            const QString field = QString::fromLatin1(c.field);
-            values.insert(field, c.format ? QVariant(rgdPurc->Number(field, row)) : QVariant(rgdPurc->Cells(field, row)));
-        }
+        QVariantHash values = gridcolumns::rowValues(rgdPurc, row, kColumns);
         values.insert(QStringLiteral("AMT"), values.value(QStringLiteral("QTY")).toDouble()
                                                  * values.value(QStringLiteral("COST_AMT")).toDouble());
         rows << values;

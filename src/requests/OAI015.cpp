@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "database/Database.h"
 #include "framework/support/Errors.h"
+#include "framework/support/GridColumns.h"
 #include "requests/sql/Quotations.h"
 
 #include <QCloseEvent>
@@ -21,32 +22,23 @@
 
 namespace {
 
-struct LineColumn {
-    const char* title;
-    const char* field;
-    int width;
-    bool shown;
-    bool editable;
-    const char* format;
-};
-
 // In the order of the read statement; its field k fills column k.
-const LineColumn kColumns[] = {
-    {"의뢰날짜", "PURC_DATE", 80, false, false, nullptr},
-    {"번호", "PURC_NUM", 40, false, false, nullptr},
-    {"구매의뢰번호", "PURC_NO", 110, false, false, nullptr},
-    {"창고코드", "STRG_CODE", 60, false, false, nullptr},
-    {"순번", "PURC_SEQ", 40, true, false, nullptr},
-    {"품목코드", "ITEM_CODE", 70, true, false, nullptr},
-    {"품목명", "ITEM_NAME", 170, true, false, nullptr},
-    {"규격", "ITEM_STANDARD1", 120, true, false, nullptr},
-    {"구매단위", "GUMAE_UNIT_NM", 60, true, false, nullptr},
-    {"수량", "QTY", 70, true, false, "#,##0.0"},
+const QList<TLineColumn> kColumns = {
+    TLineColumn(QStringLiteral("의뢰날짜"), QStringLiteral("PURC_DATE"), 80).hidden(),
+    TLineColumn(QStringLiteral("번호"), QStringLiteral("PURC_NUM"), 40).hidden(),
+    TLineColumn(QStringLiteral("구매의뢰번호"), QStringLiteral("PURC_NO"), 110).hidden(),
+    TLineColumn(QStringLiteral("창고코드"), QStringLiteral("STRG_CODE"), 60).hidden(),
+    TLineColumn(QStringLiteral("순번"), QStringLiteral("PURC_SEQ"), 40),
+    TLineColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70),
+    TLineColumn(QStringLiteral("품목명"), QStringLiteral("ITEM_NAME"), 170),
+    TLineColumn(QStringLiteral("규격"), QStringLiteral("ITEM_STANDARD1"), 120),
+    TLineColumn(QStringLiteral("구매단위"), QStringLiteral("GUMAE_UNIT_NM"), 60),
+    TLineColumn(QStringLiteral("수량"), QStringLiteral("QTY"), 70).number(QStringLiteral("#,##0.0")),
     // Shown for reference: the quotation does not write the line's remark.
-    {"참고사항", "REMARK", 150, true, false, nullptr},
-    {"A_단가", "A_COST_AMT", 90, true, true, "#,##0"},
-    {"B_단가", "B_COST_AMT", 90, true, true, "#,##0"},
-    {"C_단가", "C_COST_AMT", 90, true, true, "#,##0"},
+    TLineColumn(QStringLiteral("참고사항"), QStringLiteral("REMARK"), 150),
+    TLineColumn(QStringLiteral("A_단가"), QStringLiteral("A_COST_AMT"), 90).number(QStringLiteral("#,##0")).inGrid(),
+    TLineColumn(QStringLiteral("B_단가"), QStringLiteral("B_COST_AMT"), 90).number(QStringLiteral("#,##0")).inGrid(),
+    TLineColumn(QStringLiteral("C_단가"), QStringLiteral("C_COST_AMT"), 90).number(QStringLiteral("#,##0")).inGrid(),
 };
 
 const QStringList kVendorWidths{QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("14"), QStringLiteral("10")};
@@ -70,12 +62,7 @@ TfrmOAI015::TfrmOAI015(const QString& purcNo, QWidget* parent)
     setWindowTitle(QStringLiteral("견적 등록"));
     resize(980, 560);
 
-    for (const LineColumn& c : kColumns) {
-        TRealColumn col = rgrGrid->AddColumn(QString::fromUtf8(c.title), QString::fromLatin1(c.field), c.width);
-        col.setVisible(c.shown).setReadOnly(!c.editable);
-        if (c.format)
-            col.setKind(TRealColumn::Number).setDisplayFormat(QString::fromLatin1(c.format));
-    }
+    gridcolumns::add(rgrGrid, kColumns);
     qryQuery.SQL = requests::quotationLinesSql();
     prcProc = QStringLiteral("PR_OAI015_01");
     // The lines are the request's: none is added or removed here.

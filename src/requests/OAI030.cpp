@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "framework/support/Errors.h"
+#include "framework/support/GridColumns.h"
 #include "framework/support/LookupFields.h"
 #include "framework/support/ScreenFields.h"
 #include "requests/sql/Quotations.h"
@@ -35,51 +36,26 @@ const QString kVendor = QStringLiteral("FIXE_C_CODE");
 const QString kVendorName = QStringLiteral("FIXE_C_NAME");
 const QString kCost = QStringLiteral("FIXE_COST");
 
-struct GridColumn {
-    const char* title;
-    const char* field;
-    int width;
-    bool shown;
-    bool editable;
-    const char* format;
-};
-
 // After the tick box "선택".
-const GridColumn kColumns[] = {
-    {"견적일자", "ESTI_DATE", 80, true, false, nullptr},
+const QList<TLineColumn> kColumns = {
+    TLineColumn(QStringLiteral("견적일자"), QStringLiteral("ESTI_DATE"), 80),
     // Shown only: the date is stamped when the price is applied.
-    {"적용일자", "APPL_DATE", 80, true, false, nullptr},
-    {"순번", "ESTI_SEQ", 40, false, false, nullptr},
-    {"품목코드", "ITEM_CODE", 70, false, false, nullptr},
-    {"품 목 명", "ITEM_NAME", 180, true, false, nullptr},
-    {"규    격", "ITEM_STANDARD1", 130, true, false, nullptr},
-    {"수량", "QTY", 80, true, false, "#,##0.0"},
-    {"단위", "GUMAE_UNIT_NM", 50, true, false, nullptr},
-    {"Min예상금액", "MIN_AMT", 100, true, false, "#,##0.0000"},
-    {"Max예상금액", "MAX_AMT", 100, true, false, "#,##0.0000"},
-    {"거래처CD", "FIXE_C_CODE", 70, false, true, nullptr},
-    {"거래처명", "FIXE_C_NAME", 150, true, true, nullptr},
-    {"확정단가", "FIXE_COST", 90, true, true, "#,##0"},
+    TLineColumn(QStringLiteral("적용일자"), QStringLiteral("APPL_DATE"), 80),
+    TLineColumn(QStringLiteral("순번"), QStringLiteral("ESTI_SEQ"), 40).hidden(),
+    TLineColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).hidden(),
+    TLineColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 180),
+    TLineColumn(QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 130),
+    TLineColumn(QStringLiteral("수량"), QStringLiteral("QTY"), 80).number(QStringLiteral("#,##0.0")),
+    TLineColumn(QStringLiteral("단위"), QStringLiteral("GUMAE_UNIT_NM"), 50),
+    TLineColumn(QStringLiteral("Min예상금액"), QStringLiteral("MIN_AMT"), 100).number(QStringLiteral("#,##0.0000")),
+    TLineColumn(QStringLiteral("Max예상금액"), QStringLiteral("MAX_AMT"), 100).number(QStringLiteral("#,##0.0000")),
+    TLineColumn(QStringLiteral("거래처CD"), QStringLiteral("FIXE_C_CODE"), 70).hidden().inGrid(),
+    TLineColumn(QStringLiteral("거래처명"), QStringLiteral("FIXE_C_NAME"), 150).inGrid(),
+    TLineColumn(QStringLiteral("확정단가"), QStringLiteral("FIXE_COST"), 90).number(QStringLiteral("#,##0")).inGrid(),
 };
 
 const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")};
 const QStringList kVendorWidths{QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("14"), QStringLiteral("10")};
-
-// A row's values into the grid by field; a NULL stays empty.
-void fillRow(TRealGrid* grid, int row, const QVariantHash& values)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const int col = grid->ColumnIndex(it.key());
-        if (col < 0)
-            continue;
-        if (it.value().isNull())
-            grid->setCells(col, row, QString());
-        else if (grid->Column(col).ColumnKind() == TRealColumn::Number)
-            grid->setNumber(col, row, it.value().toDouble());
-        else
-            grid->setCells(col, row, it.value().toString());
-    }
-}
 
 QPushButton* newButton(QWidget* parent, const char* name, const QString& text, int width = 80)
 {
@@ -218,16 +194,8 @@ void TfrmOAI030::buildSearch()
 
 void TfrmOAI030::buildGrid()
 {
-    rgdOA020MS = new TRealGrid(panDisplay);
-    rgdOA020MS->setObjectName(QStringLiteral("rgdOA020MS"));
-    rgdOA020MS->AddCheckColumn(QStringLiteral("선택"), kTick, 40);
-    for (const GridColumn& g : kColumns) {
-        TRealColumn col = rgdOA020MS->AddColumn(QString::fromUtf8(g.title), QString::fromLatin1(g.field), g.width)
-                              .setVisible(g.shown)
-                              .setReadOnly(!g.editable);
-        if (g.format)
-            col.setKind(TRealColumn::Number).setDisplayFormat(QString::fromLatin1(g.format));
-    }
+    rgdOA020MS = gridcolumns::newGrid(panDisplay, QStringLiteral("rgdOA020MS"),
+                                      QList<TLineColumn>{TLineColumn(QStringLiteral("선택"), kTick, 40).checkBox()} + kColumns);
     rgdOA020MS->setEditing(true);
     rgdOA020MS->setRowSelect(false);
     rgdOA020MS->setFooterCount(0);
@@ -324,7 +292,7 @@ void TfrmOAI030::glSelect()
     for (const QVariantHash& values : rows) {
         const int row = rgdOA020MS->AddRow();
         rgdOA020MS->setCells(kTick, row, QStringLiteral("0"));
-        fillRow(rgdOA020MS, row, values);
+        gridcolumns::fillRow(rgdOA020MS, row, values);
     }
     rgdOA020MS->EndUpdate();
     SetRecordCount(rgdOA020MS->RowCount());
@@ -352,7 +320,7 @@ void TfrmOAI030::listItems()
     for (const QVariantHash& values : rows) {
         const int row = rgdOA020MS->AddRow();
         rgdOA020MS->setCells(kTick, row, QStringLiteral("0"));
-        fillRow(rgdOA020MS, row, values);
+        gridcolumns::fillRow(rgdOA020MS, row, values);
         rgdOA020MS->setCells(kDate, row, base);
         rgdOA020MS->setCells(kCost, row, QStringLiteral("0"));
     }

@@ -48,39 +48,6 @@ const QString kTick = QStringLiteral("CHK");
 const QString kStatus = QStringLiteral("APPR_GUBUN");
 const QString kStatusName = QStringLiteral("APPR_GUBUN_NM");
 
-TRealGrid* newGrid(QWidget* parent, const QString& name, const QList<TLineColumn>& columns)
-{
-    auto* grid = new TRealGrid(parent);
-    grid->setObjectName(name);
-    for (const TLineColumn& c : columns) {
-        if (c.field == kTick) {
-            grid->AddCheckColumn(c.title, c.field, c.width);
-            continue;
-        }
-        TRealColumn col = grid->AddColumn(c.title, c.field, c.width).setVisible(c.shown).setReadOnly(true);
-        if (!c.format.isEmpty())
-            col.setDisplayFormat(c.format);
-    }
-    return grid;
-}
-
-// Writes a row's values into the grid's row by field; numbers go into
-// number columns. A NULL stays empty (a NULL number would read as "0").
-void fillRow(TRealGrid* grid, int row, const QVariantHash& values)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const int col = grid->ColumnIndex(it.key());
-        if (col < 0)
-            continue;
-        if (it.value().isNull())
-            grid->setCells(col, row, QString());
-        else if (grid->Column(col).ColumnKind() == TRealColumn::Number)
-            grid->setNumber(col, row, it.value().toDouble());
-        else
-            grid->setCells(col, row, it.value().toString());
-    }
-}
-
 } // namespace
 
 TConfirmScreen::TConfirmScreen(const QString& formName, TConfirmDecl declaration, QWidget* parent)
@@ -131,9 +98,9 @@ void TConfirmScreen::build()
 
 void TConfirmScreen::buildGrids()
 {
-    QList<TLineColumn> listColumns{TLineColumn(QStringLiteral("선택"), kTick, 40)};
+    QList<TLineColumn> listColumns{TLineColumn(QStringLiteral("선택"), kTick, 40).checkBox()};
     listColumns += m_decl.listColumns;
-    m_list = newGrid(panDisplay, m_decl.listGrid, listColumns);
+    m_list = gridcolumns::newGrid(panDisplay, m_decl.listGrid, listColumns);
     // Only the tick is changed in place.
     m_list->setEditing(true);
     m_list->setRowSelect(false);
@@ -145,7 +112,7 @@ void TConfirmScreen::buildGrids()
         OnStyleCell(col, row, style);
     });
 
-    m_lines = newGrid(panDisplay, m_decl.lineGrid, m_decl.lineColumns);
+    m_lines = gridcolumns::newGrid(panDisplay, m_decl.lineGrid, m_decl.lineColumns);
     m_lines->setRowSelect(true);
     m_lines->setFooterCount(m_decl.lineCountColumn);
 
@@ -208,7 +175,7 @@ void TConfirmScreen::glSelect()
     for (const QVariantHash& values : rows) {
         const int row = m_list->AddRow();
         m_list->setCells(kTick, row, QStringLiteral("0"));
-        fillRow(m_list, row, values);
+        gridcolumns::fillRow(m_list, row, values);
     }
     m_list->EndUpdate();
     m_loading = false;
@@ -226,7 +193,7 @@ void TConfirmScreen::showLines()
     const QList<QVariantHash> lines = m_decl.lines(Db(), KeyOf(row));
     m_lines->BeginUpdate();
     for (const QVariantHash& values : lines)
-        fillRow(m_lines, m_lines->AddRow(), values);
+        gridcolumns::fillRow(m_lines, m_lines->AddRow(), values);
     m_lines->EndUpdate();
 }
 

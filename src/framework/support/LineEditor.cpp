@@ -86,15 +86,10 @@ TLineEditor::TLineEditor(TfrmZOI010* screen, QWidget* stripPanel, QBoxLayout* gr
     // The grid.
     m_lines = new TRealGrid(gridLayout->parentWidget());
     m_lines->setObjectName(m_decl.grid);
+    gridcolumns::add(m_lines, m_decl.columns);
     bool inPlace = false;
-    for (const TLineColumn& c : m_decl.columns) {
-        TRealColumn col = m_lines->AddColumn(c.title, c.field, c.width).setVisible(c.shown).setReadOnly(!c.editable);
-        if (!c.format.isEmpty())
-            col.setDisplayFormat(c.format);
-        if (c.entered)
-            col.setColor(QColor(255, 255, 128));
+    for (const TLineColumn& c : m_decl.columns)
         inPlace = inPlace || c.editable;
-    }
     m_lines->AddColumn(QStringLiteral("확인"), kLoaded, 30).setVisible(false).setReadOnly(true);
     m_lines->setRowSelect(!inPlace);
     m_lines->setEnterMovesToNextCell(inPlace);

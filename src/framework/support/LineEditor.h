@@ -14,6 +14,7 @@
 // same name. Lines read from the database carry the mark LOADED ("1").
 
 #include "framework/support/FieldSet.h"
+#include "framework/support/GridColumns.h"
 
 #include <QObject>
 #include <QVariantHash>
@@ -24,26 +25,6 @@ class QBoxLayout;
 class QVBoxLayout;
 class TfrmZOI010;
 class TRealGrid;
-
-// A column of the line grid:
-//   TLineColumn("적정재고", "LIMI_STOCK", 80).number("#,##0").entry()
-struct TLineColumn {
-    TLineColumn(const QString& t, const QString& f, int w) : title(t), field(f), width(w) {}
-    QString title;
-    QString field;
-    int width = 80;
-    QString format;        // a number column: its display format
-    bool shown = true;
-    bool entered = false;  // light yellow: a value the user gives
-    bool editable = false; // typed into in the grid while editing
-    bool summed = false;   // its footer shows the sum of the lines
-
-    TLineColumn& number(const QString& displayFormat) { format = displayFormat; return *this; }
-    TLineColumn& hidden() { shown = false; return *this; }
-    TLineColumn& entry() { entered = true; return *this; }
-    TLineColumn& inGrid() { editable = true; return *this; }
-    TLineColumn& sum() { summed = true; return *this; }
-};
 
 struct TLineEditorDecl {
     QString grid;
