@@ -69,6 +69,19 @@ void LockRows(db::Database& db, const QString& table, const QVariantHash& keys)
     q.bindAll(keys).exec();
 }
 
+void LockNumbering(db::Database& db, const QString& table, const QVariantHash& keys)
+{
+    if (!db.dialect().hasRowLocks())
+        return;
+    QStringList parts{table};
+    QStringList names = keys.keys();
+    names.sort();
+    for (const QString& k : names)
+        parts << k + QLatin1Char('=') + keys.value(k).toString();
+    db::Query q(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(:KEY, 0))"));
+    q.bind(QStringLiteral("KEY"), parts.join(QLatin1Char('|'))).exec();
+}
+
 QString SubtreeCte(const QString& table, const QString& codeColumn, const QString& parentColumn,
                    const QString& startCondition)
 {

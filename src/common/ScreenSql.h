@@ -35,6 +35,12 @@ int NextNumber(db::Database& db, const QString& table, const QString& column, co
 //   const int num = NextNumber(db, "OA010MS", "PURC_NUM", {...});
 void LockRows(db::Database& db, const QString& table, const QVariantHash& keys);
 
+// The same turn-taking for numbers kept under a key that has no master row
+// to lock (a date): a lock on the key itself, held until the transaction
+// ends. Every saver numbering under that key must take it first.
+//   LockNumbering(db, "OA020MS", {{"ESTI_DATE", date}});
+void LockNumbering(db::Database& db, const QString& table, const QVariantHash& keys);
+
 // The start of a statement over a sub-tree of a table that keeps its
 // parent's code in each row: SUB holds the codes of the rows matching
 // `startCondition` and of everything below them. UNION keeps a damaged

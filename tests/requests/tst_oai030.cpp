@@ -8,6 +8,7 @@
 #include "database/Query.h"
 #include "framework/reports/GridExport.h"
 #include "requests/OAI030.h"
+#include "requests/sql/Quotations.h"
 #include "toolkit/DateEdit.h"
 #include "toolkit/RealGrid.h"
 
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 using namespace testsupport;
 
@@ -135,6 +138,7 @@ private slots:
     void deleteRemovesTheTickedRowsWhateverTheSort();
     void failedSaveIsShownAndRolledBack();
     void exportHasTheTitle();
+    void twoClerksNumberTheSameDate();
 
 private:
     TfrmOAI030& w() { return *m_w; }
@@ -366,6 +370,43 @@ void TestOAI030::exportHasTheTitle()
     TBiffWriter encoder(buffer);
     QVERIFY(sheet.contains(encoder.Encode("견적서 관리 - 견적품목리스트")));
     QVERIFY(sheet.contains(encoder.Encode(grid()->Cells("ITEM_NAME", 0))));
+}
+
+// Two clerks saving quotations of the same date take turns for its
+// sequence numbers: the second reads what the first wrote.
+void TestOAI030::twoClerksNumberTheSameDate()
+{
+    if (db::dbsDB().dialect().isSQLite())
+        QSKIP("SQLite queues write transactions; the numbering lock is PostgreSQL's");
+    const QString date = "2026-05-04";
+    const auto quotation = [&](db::Database& db, int seq, const QString& item) {
+        requests::insertQuotation(db, {{"ESTI_DATE", date}, {"ESTI_SEQ", seq}, {"ITEM_CODE", item}, {"QTY", 1}});
+    };
+    auto a = m_client->database().openAnother("clerk-a");
+    db::TransactionGuard txA(*a);
+    const int first = requests::nextQuotationSeq(*a, date);
+    quotation(*a, first, m_items.at(0));
+    int second = -1;
+    QString failure;
+    std::thread clerkB([&] {
+        try {
+            // A connection belongs to the thread that opened it.
+            auto b = m_client->database().openAnother("clerk-b");
+            db::TransactionGuard txB(*b);
+            second = requests::nextQuotationSeq(*b, date);
+            quotation(*b, second, m_items.at(1));
+            txB.commit();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    // B waits for A's lock on the date.
+    QTest::qWait(500);
+    QCOMPARE(second, -1);
+    txA.commit();
+    clerkB.join();
+    QCOMPARE(failure, QString());
+    QCOMPARE(second, first + 1);
 }
 
 QTEST_MAIN(TestOAI030)

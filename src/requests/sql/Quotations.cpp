@@ -106,6 +106,7 @@ QList<QVariantHash> itemsToPrice(db::Database& db)
 
 int nextQuotationSeq(db::Database& db, const QString& estiDate)
 {
+    LockNumbering(db, QStringLiteral("OA020MS"), {{QStringLiteral("ESTI_DATE"), estiDate}});
     return db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(ESTI_SEQ) + 1, 0) MAXSQE FROM OA020MS WHERE ESTI_DATE = :ESTI_DATE"),
                       {{QStringLiteral("ESTI_DATE"), estiDate}})
         .toInt();

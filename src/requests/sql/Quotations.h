@@ -47,6 +47,8 @@ QList<QVariantHash> quotations(db::Database& db, const QString& from, const QStr
 QList<QVariantHash> itemsToPrice(db::Database& db);
 
 // The first free sequence number of a quotation date (0 for a new date).
+// Run it inside the saving transaction: it takes the date's numbering
+// lock, so a second clerk saving the same date reads after the first.
 int nextQuotationSeq(db::Database& db, const QString& estiDate);
 
 // Inside the caller's transaction. `row` holds ESTI_DATE, ESTI_SEQ,
