@@ -202,6 +202,7 @@ void TestOAI015::showsAndSavesTheQuotation()
     // Read again: the grid shows what was stored, nothing left to save.
     QCOMPARE(d.rgrGrid->Number("C_COST_AMT", 2), 990.5);
     QCOMPARE(d.edt_c_esti_name->text(), QString("다물산"));
+    QVERIFY(savePicture(d, "oai015.png"));
     m_messages->clear();
     save(true);
     QCOMPARE(m_messages->errors, QStringList{"변경된 데이타가 존재하지 않습니다."});
