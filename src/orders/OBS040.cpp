@@ -7,6 +7,7 @@
 #include "framework/reports/ReportBands.h"
 #include "framework/reports/ReportViewer.h"
 #include "framework/reports/ZZP010.h"
+#include "framework/support/EntryControls.h"
 #include "framework/support/Errors.h"
 #include "orders/sql/OrderForms.h"
 #include "toolkit/ClientDataSet.h"
@@ -14,6 +15,7 @@
 #include "toolkit/ReportPreview.h"
 
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -67,8 +69,25 @@ TfrmOBS040::TfrmOBS040(QWidget* parent)
     edtMENU_CODE = qobject_cast<QLineEdit*>(m_search.control(QStringLiteral("edtMENU_CODE")));
     edtMENU_NAME = qobject_cast<QLineEdit*>(m_search.control(QStringLiteral("edtMENU_NAME")));
     ptnMENU = m_search.fields().at(2).button;
-    // A code typed anew stands for no item until the lookup confirms it.
+    // A code typed anew stands for no item until the lookup confirms it;
+    // leaving the field looks it up, F1 opens the lookup, Enter moves on.
     connect(edtMENU_CODE, &QLineEdit::textEdited, edtMENU_NAME, &QLineEdit::clear);
+    new entrycontrols::KeyFilter(
+        this, entrycontrols::Kinds::All,
+        {[this](QWidget* w, bool entering) {
+             entrycontrols::paintFocus(this, w, entering);
+             if (!entering && w == edtMENU_CODE)
+                 leaveItemCode();
+         },
+         [this](QWidget* w, QKeyEvent* event, bool grid) {
+             if (grid)
+                 return false;
+             if (w == edtMENU_CODE && event->key() == Qt::Key_F1) {
+                 ptnMENU->click();
+                 return true;
+             }
+             return entrycontrols::moveFocusKey(this, w, event);
+         }});
 
     // Both days start on the server's date.
     const QString today = db::dbsDB().serverToday();
@@ -94,6 +113,16 @@ void TfrmOBS040::refuse(const QString& message, QWidget* field)
     Abort();
 }
 
+bool TfrmOBS040::leaveItemCode()
+{
+    if (edtMENU_CODE->text().trimmed().isEmpty()) {
+        edtMENU_CODE->clear();
+        edtMENU_NAME->clear();
+        return true;
+    }
+    return !edtMENU_NAME->text().isEmpty() || ptnMENU->LinkSearch();
+}
+
 void TfrmOBS040::DoSearch()
 {
     TfrmZZS010::DoSearch();
@@ -102,9 +131,7 @@ void TfrmOBS040::DoSearch()
             refuse(QStringLiteral("일자를 정확히 입력하여 주십시오."), date);
     // A code typed but not yet confirmed is looked up first; a lookup
     // cancelled stops the search.
-    if (edtMENU_CODE->text().trimmed().isEmpty())
-        edtMENU_NAME->clear();
-    else if (edtMENU_NAME->text().isEmpty() && !ptnMENU->LinkSearch())
+    if (!leaveItemCode())
         Abort();
     obs040::registerReport();
     Rdviewer401->Preview()->SetZoom(0.9);

@@ -35,6 +35,9 @@ protected:
 
 private:
     [[noreturn]] void refuse(const QString& message, QWidget* field);
+    // Empty: clears code and name; typed and not yet confirmed: the lookup
+    // by the code. False when that lookup picked nothing.
+    bool leaveItemCode();
 
     TFieldSet m_search;
 };

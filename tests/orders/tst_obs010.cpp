@@ -135,6 +135,7 @@ private slots:
     void orderFigures_data();
     void orderFigures();
     void orderFormReadsBackFromPdf();
+    void longOrderRunsOverPages();
     void previewAndContractFormFromScreen();
 
 private:
@@ -338,6 +339,37 @@ void TestOBS010::orderFormReadsBackFromPdf()
     const TReportPage empty = pending.PrepareOrder(kPrintTime)->pages[0];
     QVERIFY(printed(empty, "qrdITEM_NAME").isEmpty());
     QCOMPARE(printed(empty, "qrlTOTAL_AMT"), QStringList{"0"});
+}
+
+// Lines past the first page go on; the figures and sign-off boxes come
+// once, after the last line, and every page counts the pages.
+void TestOBS010::longOrderRunsOverPages()
+{
+    db::TransactionGuard tx(db::dbsDB()); // rolled back at the end
+    QList<OrderLine> lines;
+    for (int i = 1; i <= 45; ++i)
+        lines << OrderLine{i, m_items[i % 2], 100.25};
+    insertOrder(m_today, m_vendor2, 51, "2", {}, lines);
+    TfrmOBP010 rpt;
+    QVERIFY(rpt.Open(db::dbsDB(), keyOf(m_today, m_vendor2, 51)));
+    auto prepared = rpt.PrepareOrder(kPrintTime);
+    const int pages = prepared->PageCount();
+    QVERIFY(pages >= 2);
+    QStringList numbers, supply, signOff;
+    for (int p = 0; p < pages; ++p) {
+        const TReportPage& page = prepared->pages[p];
+        numbers += printed(page, "qrdNo");
+        supply += printed(page, "qrlSUPPLY_AMT");
+        signOff += printed(page, "qrlSignPurchase");
+        QCOMPARE(page.Find("qrsPageNumber")->text + " / " + page.Find("qrlPageTotal")->text,
+                 QString("%1 / %2").arg(p + 1).arg(pages));
+        checkPaperForm(page);
+    }
+    QCOMPARE(numbers.size(), 45);
+    QCOMPARE(numbers.last(), QString("45"));
+    QCOMPARE(supply, QStringList{"4,511"}); // 45 x 100.25 = 4,511.25
+    QCOMPARE(signOff.size(), 1);
+    QVERIFY(printed(prepared->pages[pages - 1], "qrlTOTAL_AMT") == QStringList{"4,962"}); // 4,962.375
 }
 
 // The screen previews the chosen order's form; "계약발주서" opens the

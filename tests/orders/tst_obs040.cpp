@@ -116,9 +116,11 @@ void TestOBS040::itemOrdersOfThePeriod()
     QVERIFY(w->bbtPrint->isHidden() && w->bbtPreview->isHidden());
 
     w->medtSTART->setText(m_before);
-    w->edtMENU_CODE->setText(kItem);
-    QTest::keyClick(w.get(), Qt::Key_F3);
+    w->edtMENU_CODE->setFocus();
+    typeKeys(w->edtMENU_CODE, kItem);
+    QTest::keyClick(w->edtMENU_CODE, Qt::Key_Return); // leaving the field looks the code up
     QCOMPARE(w->edtMENU_NAME->text(), "품목" + kItem);
+    QTest::keyClick(w.get(), Qt::Key_F3);
     TReportViewer* viewer = w->Rdviewer401;
     QCOMPARE(viewer->Message(), QString());
     QCOMPARE(viewer->FileName(), QString("ItemSection.mrd"));
@@ -135,14 +137,17 @@ void TestOBS040::itemOrdersOfThePeriod()
              QStringList{"◆조회기간 : " + m_before + " ~ " + m_today + "     ◆품    목 : " + kItem + " 품목" + kItem});
 }
 
-// The lookup lists items in use whose code begins with "L".
+// F1 in the item field opens the lookup: items in use whose code begins
+// with "L".
 void TestOBS040::lookupOffersItemsInUseFromL()
 {
     auto w = showActive<TfrmOBS040>(QSize(1100, 700));
     QVERIFY(w);
     QStringList offered;
     answerModals({pickRow(0, &offered)});
-    QVERIFY(w->ptnMENU->Popup());
+    w->edtMENU_CODE->setFocus();
+    QTest::keyClick(w->edtMENU_CODE, Qt::Key_F1);
+    QTRY_COMPARE(pendingModalAnswers(), 0);
     QVERIFY(offered.contains(kItem) && offered.contains(kOther));
     QVERIFY(!offered.contains(kUnused));
     for (const QString& code : offered)
