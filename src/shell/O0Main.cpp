@@ -12,7 +12,9 @@
 #include "requests/OAI020.h"
 #include "orders/OBI010.h"
 #include "orders/OBI020.h"
+#include "orders/OBS010.h"
 #include "orders/OBS020.h"
+#include "orders/OBS040.h"
 #include "requests/OAI030.h"
 
 // Screens are created without an owner and docked into their tab; an ID
@@ -33,10 +35,10 @@ const QList<ProgramEntry>& ProgramTable()
         {"OAI030", "TfrmOAI030", "견적서 관리", [] { return new TfrmOAI030; }},
         {"OBI010", "TfrmOBI010", "구매발주 등록", [] { return new TfrmOBI010; }},
         {"OBI020", "TfrmOBI020", "구매발주 확정", [] { return new TfrmOBI020; }},
-        {"OBS010", "TfrmOBS010", "구매 발주서 출력", {}},
+        {"OBS010", "TfrmOBS010", "구매 발주서 출력", [] { return new TfrmOBS010; }},
         {"OBS020", "TfrmOBS020", "창고별 발주 현황", [] { return new TfrmOBS020; }},
         {"OBS030", "TfrmOBS030", "거래처별 발주 현황", [] { return new TfrmOBS030; }},
-        {"OBS040", "TfrmOBS040", "", {}},
+        {"OBS040", "TfrmOBS040", "", [] { return new TfrmOBS040; }},
         {"OBS060", "TfrmOBS060", "소모품 창고별 발주현황", [] { return new TfrmOBS060; }},
         {"OBS070", "TfrmOBS070", "소모품 거래처별 발주현황", [] { return new TfrmOBS070; }},
         {"OBS090", "TfrmOBS090", "공사/수선 창고별 발주현황", [] { return new TfrmOBS090; }},

@@ -27,6 +27,8 @@ void TestDocked::openedFromTheProgramTable_data()
     QTest::newRow("OAI030") << "OAI030" << "견적서 관리";
     QTest::newRow("OBI010") << "OBI010" << "구매발주 등록";
     QTest::newRow("OBI020") << "OBI020" << "구매발주 확정";
+    QTest::newRow("OBS010") << "OBS010" << "구매 발주서 출력";
+    QTest::newRow("OBS040") << "OBS040" << "식자재 품목별 기간 발주현황";
 }
 
 void TestDocked::openedFromTheProgramTable()

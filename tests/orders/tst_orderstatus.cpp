@@ -2,6 +2,7 @@
 #include "ScreenTest.h"
 #include "TestDatabase.h"
 
+#include "common/Fonts.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "database/tables/Table.h"
@@ -153,6 +154,7 @@ private:
 
 void TestOrderStatus::init()
 {
+    InstallFontSubstitutions();
     m_client = std::make_unique<DemoClient>();
     m_messages = std::make_unique<RecordingMessages>();
     m_f = insertFixture(TfrmOBS090().GetSystemDate());
@@ -204,6 +206,10 @@ void TestOrderStatus::warehouseWithSubWarehousesOnScreenAndPrint()
     w->bbtPreviewClick();
     rpt = w->LastReport();
     QCOMPARE(printed(*rpt, "qrgAMT"), (QStringList{"1,300", "2"}));
+
+    const QString shots = qEnvironmentVariable("PURCHASING_SCREENSHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(RenderReportPageImage(*rpt, 0, 110).save(shots + "/obp020.png"));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("obp020.pdf");
