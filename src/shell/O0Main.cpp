@@ -17,6 +17,7 @@
 #include "inventory/OEB010.h"
 #include "inventory/OEB020.h"
 #include "inventory/OEB030.h"
+#include "inventory/OEI010.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -62,7 +63,7 @@ const QList<ProgramEntry>& ProgramTable()
         {"ODI031", "TfrmODI031", "이동불출확정", {}},
         {"ODI040", "TfrmODI040", "반품 등록", {}},
         {"ODI050", "TfrmODI050", "기타 출고 등록", {}},
-        {"OEI010", "TfrmOEI010", "재고 실사 조정", {}},
+        {"OEI010", "TfrmOEI010", "재고 실사 조정", [] { return new TfrmOEI010; }},
         {"OEB010", "TfrmOEB010", "구매마감", [] { return new TfrmOEB010; }},
         {"OEB020", "TfrmOEB020", "전산마감", [] { return new TfrmOEB020; }},
         {"OEB030", "TfrmOEB030", "구매자재 일마감", [] { return new TfrmOEB030; }},
