@@ -4,12 +4,6 @@
 #include "framework/support/Errors.h"
 #include "framework/support/ScreenFields.h"
 #include "master/sql/ProperStock.h"
-#include "toolkit/DateEdit.h"
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 
 using namespace decl;
 
@@ -53,41 +47,10 @@ TLineDecl declaration()
 TfrmOXI050::TfrmOXI050(QWidget* parent)
     : TLineScreen(QStringLiteral("frmOXI050"), declaration(), parent)
 {
-    addStockPage();
+    AddStockPage([this](const QString& yymm, const QString&) {
+        return properstock::stockItems(Db(), yymm, SearchKey().value(QStringLiteral("STRG_CODE")).toString());
+    });
     Start();
-}
-
-void TfrmOXI050::addStockPage()
-{
-    auto* page = new QWidget(PickerPages());
-    page->setObjectName(QStringLiteral("tabStock"));
-    auto* form = new QGridLayout(page);
-    form->addWidget(new QLabel(QStringLiteral("기준년월"), page), 0, 0);
-    auto* month = new TDateEdit(page);
-    month->setObjectName(QStringLiteral("medYYMM"));
-    month->setMonthMode(true);
-    month->setFixedWidth(70);
-    month->setText(GetSystemDate().left(7));
-    form->addWidget(month, 0, 1);
-    auto* search = new QPushButton(QStringLiteral("재고품목조회"), page);
-    search->setObjectName(QStringLiteral("bbtStock"));
-    form->addWidget(search, 1, 1, Qt::AlignRight);
-    form->setRowStretch(2, 1);
-    PickerPages()->addTab(page, QStringLiteral("재고품목조회"));
-    connect(search, &QPushButton::clicked, this, [this, month] {
-        RunAction([this, month] {
-            FillPicker(properstock::stockItems(Db(), month->Digits(), SearchKey().value(QStringLiteral("STRG_CODE")).toString()));
-        });
-    });
-    connect(month, &QLineEdit::editingFinished, this, [this, month] {
-        if (month->Digits().size() < 6)
-            month->clear();
-        else if (!month->isValidDate())
-            RunAction([this, month] {
-                month->clear();
-                Refuse(QStringLiteral("년월을 정확히 입력하여 주십시오."), month);
-            });
-    });
 }
 
 void TfrmOXI050::OnItemPicked()

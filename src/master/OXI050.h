@@ -14,7 +14,4 @@ public:
 protected:
     void OnItemPicked() override;
     void OnItemCleared() override;
-
-private:
-    void addStockPage();
 };

@@ -16,6 +16,10 @@
 #include "orders/OBS020.h"
 #include "orders/OBS040.h"
 #include "requests/OAI030.h"
+#include "inventory/OEB010.h"
+#include "inventory/OEB020.h"
+#include "inventory/OEB030.h"
+#include "inventory/OEI010.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -61,10 +65,10 @@ const QList<ProgramEntry>& ProgramTable()
         {"ODI031", "TfrmODI031", "이동불출확정", {}},
         {"ODI040", "TfrmODI040", "반품 등록", {}},
         {"ODI050", "TfrmODI050", "기타 출고 등록", {}},
-        {"OEI010", "TfrmOEI010", "재고 실사 조정", {}},
-        {"OEB010", "TfrmOEB010", "구매마감", {}},
-        {"OEB020", "TfrmOEB020", "전산마감", {}},
-        {"OEB030", "TfrmOEB030", "구매자재 일마감", {}},
+        {"OEI010", "TfrmOEI010", "재고 실사 조정", [] { return new TfrmOEI010; }},
+        {"OEB010", "TfrmOEB010", "구매마감", [] { return new TfrmOEB010; }},
+        {"OEB020", "TfrmOEB020", "전산마감", [] { return new TfrmOEB020; }},
+        {"OEB030", "TfrmOEB030", "구매자재 일마감", [] { return new TfrmOEB030; }},
         {"OES020", "TfrmOES020", "창고별 재고 집게표", {}},
         {"OES030", "TfrmOES030", "품목별 재고집게표", {}},
         {"OES040", "TfrmOES040", "품목 수불부", {}},

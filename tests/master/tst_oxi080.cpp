@@ -9,6 +9,7 @@
 #include "database/Query.h"
 #include "database/procedures/DocumentCheck.h"
 #include "database/procedures/LedgerCheck.h"
+#include "database/procedures/Procedures.h"
 #include "master/OXI080.h"
 #include "common/Session.h"
 #include "shell/O0Main.h"
@@ -72,6 +73,7 @@ private slots:
     void saveCountsAndReplacesThePosting();
     void closedDayRefusesDeleteAndBatch();
     void batchAsksAndPostsOnce();
+    void deleteKeepsTheDaysAdjustmentPosted();
     void dockedScreenPicture();
 
 private:
@@ -214,6 +216,34 @@ void TestOXI080::batchAsksAndPostsOnce()
         QCOMPARE(ledger(yymm, a), QString("6/12"));
         QCOMPARE(ledger(yymm, b, "120"), QString("6/12"));
     }
+    verifyLedgerClean();
+}
+
+// The day's stock-taking adjustment of the warehouse outlives the opening
+// stock's delete, in the rows and in the ledger.
+void TestOXI080::deleteKeepsTheDaysAdjustmentPosted()
+{
+    TfrmOXI080& s = w();
+    edit(s, "edtSTRG_CODE_S")->setText("110");
+    QTest::keyClick(&s, Qt::Key_F4);
+    addLine(freshItem("MIN"), 3, 2);
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(openingRows(m_date), 1);
+    const QString counted = freshItem("MAX");
+    db::Query(db::dbsDB(), "INSERT INTO OZ020MS (SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, "
+                           "SILS_AMT) VALUES (:D, '110', :I, '2', 4, 4, 0)")
+        .bind("D", m_date)
+        .bind("I", counted)
+        .exec();
+    QCOMPARE(db::procedures::postStockTaking(db::dbsDB(), m_date, "110", "INS"), QString("Y"));
+
+    QTest::keyClick(&s, Qt::Key_F9);
+    QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
+    QCOMPARE(openingRows(m_date), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OZ020MS WHERE SILS_DATE = :D AND SILS_GUBUN = '2' AND ITEM_CODE = :I",
+                    {{"D", m_date}, {"I", counted}})
+                 .toInt(),
+             1);
     verifyLedgerClean();
 }
 

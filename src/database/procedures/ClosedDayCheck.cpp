@@ -24,7 +24,7 @@ QString StaleDay::text() const
     return QStringLiteral("%1: closed day out of date (close it again): %2").arg(day, parts.join(QLatin1String("; ")));
 }
 
-QList<StaleDay> staleClosedDays(Database& db)
+QList<StaleDay> staleClosedDays(Database& db, const QString& yymm)
 {
     // The closed days, by month.
     std::map<QString, QStringList> daysByMonth;
@@ -33,7 +33,7 @@ QList<StaleDay> staleClosedDays(Database& db)
         q.exec();
         while (q.next()) {
             const QString day = q.text(QStringLiteral("CLOS_DATE"));
-            if (parseDay(day).isValid())
+            if (parseDay(day).isValid() && (yymm.isEmpty() || monthOfDay(day) == yymm))
                 daysByMonth[monthOfDay(day)] << day;
         }
     }
@@ -45,13 +45,13 @@ QList<StaleDay> staleClosedDays(Database& db)
     effect += QStringLiteral(" ELSE 0 END");
 
     QList<StaleDay> out;
-    for (const auto& [yymm, days] : daysByMonth) {
+    for (const auto& [month, days] : daysByMonth) {
         // Stock at the end of the month, and each day's net movement.
         QHash<QString, double> stock;
         {
             BulkStatement q(db, QStringLiteral("SELECT ITEM_CODE, SUM(STOC_QTY) FROM OZ010MS WHERE STOC_YYMM = :YYMM "
                                                "GROUP BY ITEM_CODE"));
-            q.exec({yymm});
+            q.exec({month});
             while (q.next())
                 stock[q.text(0)] = qtyRound(q.number(1));
         }
@@ -60,7 +60,7 @@ QList<StaleDay> staleClosedDays(Database& db)
             BulkStatement q(db, QStringLiteral("SELECT POST_DATE, ITEM_CODE, SUM(%1) FROM OZ090MS WHERE STOC_YYMM = :YYMM "
                                                "AND POST_DATE > :FIRST GROUP BY POST_DATE, ITEM_CODE")
                                     .arg(effect));
-            q.exec({yymm, days.first()});
+            q.exec({month, days.first()});
             while (q.next())
                 netByDay[q.text(0)][q.text(1)] = q.number(2);
         }
@@ -75,7 +75,7 @@ QList<StaleDay> staleClosedDays(Database& db)
         // From the month's end back through the closed days: take off what
         // was posted after each.
         auto net = netByDay.rbegin();
-        QList<StaleDay> month;
+        QList<StaleDay> inMonth;
         for (auto d = days.crbegin(); d != days.crend(); ++d) {
             for (; net != netByDay.rend() && net->first > *d; ++net)
                 for (auto it = net->second.cbegin(); it != net->second.cend(); ++it)
@@ -95,9 +95,9 @@ QList<StaleDay> staleClosedDays(Database& db)
             for (const QString& item : std::as_const(items))
                 s.items.append({item, stored.contains(item) ? numberText(stored.value(item)) : QString(),
                                 numberText(stock.value(item))});
-            month.prepend(s);
+            inMonth.prepend(s);
         }
-        out += month;
+        out += inMonth;
     }
     return out;
 }

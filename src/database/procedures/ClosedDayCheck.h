@@ -29,7 +29,8 @@ struct StaleDay {
 // from the stock at the end of that day: the month's stock (OZ010MS) less
 // what was posted after the day. A posting dated before a closed day of its
 // month, made after that day was closed, leaves it so; closing the day
-// again brings it up to date. Reads only.
-QList<StaleDay> staleClosedDays(Database& db);
+// again brings it up to date. Reads only. `yymm` ("YYYYMM") limits it to
+// the closed days of one month.
+QList<StaleDay> staleClosedDays(Database& db, const QString& yymm = {});
 
 } // namespace db::procedures

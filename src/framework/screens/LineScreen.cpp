@@ -9,6 +9,7 @@
 #include "framework/support/LineItems.h"
 #include "framework/support/LookupFields.h"
 #include "framework/support/ScreenFields.h"
+#include "toolkit/DateEdit.h"
 #include "toolkit/NumEdit.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/RealGrid.h"
@@ -124,7 +125,9 @@ void TLineScreen::build()
     panRecordCnt->hide();
     panRecordCount->setEnabled(false);
 
-    m_picker = new TItemPicker(panMaster, Db(), [this](const std::function<void()>& action) { RunAction(action); });
+    m_picker = new TItemPicker(panMaster, Db(), [this](const std::function<void()>& action) { RunAction(action); },
+                               m_decl.pickerColumns);
+    m_picker->searchItems = [this](const lineitems::PickerFilter& filter) { return PickerItems(filter); };
 
     if (m_decl.titleSort) {
         GridSort::attachTitleSort(Lines(), GridSort::Variant::DescendingFirst);
@@ -203,6 +206,10 @@ void TLineScreen::takeOver()
             item.insert(f, picker->Cells(f, p));
         for (const QString& f : kWarehouseFields)
             item.insert(f, m_key.value(f));
+        for (const TLineColumn& c : m_decl.pickerColumns) {
+            if (Lines()->ColumnIndex(c.field) >= 0)
+                item.insert(c.field, picker->Number(c.field, p));
+        }
         m_editor->appendItem(item);
     }
     showCount();
@@ -292,7 +299,7 @@ void TLineScreen::glSave()
         Refuse(QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오."), keyField);
     try {
         db::TransactionGuard tx(Db());
-        if (const QString refused = m_decl.replace(Db(), m_key, lines); !refused.isEmpty())
+        if (const QString refused = ReplaceLines(m_key, lines); !refused.isEmpty())
             Refuse(refused);
         tx.commit();
     } catch (const db::DbError&) {
@@ -318,7 +325,7 @@ void TLineScreen::glDelete()
     ConfirmDelete();
     try {
         db::TransactionGuard tx(Db());
-        if (const QString refused = m_decl.erase(Db(), m_key); !refused.isEmpty())
+        if (const QString refused = EraseLines(m_key); !refused.isEmpty())
             Refuse(refused);
         tx.commit();
     } catch (const db::DbError&) {
@@ -337,4 +344,55 @@ TRealGrid* TLineScreen::Picker() const
 QTabWidget* TLineScreen::PickerPages() const
 {
     return m_picker->pages();
+}
+
+QList<QVariantHash> TLineScreen::PickerItems(const lineitems::PickerFilter& filter)
+{
+    return lineitems::pickerItems(Db(), filter);
+}
+
+QString TLineScreen::PickerMajorText() const
+{
+    return m_picker->majorText();
+}
+
+QString TLineScreen::ReplaceLines(const QVariantHash& key, const QList<QVariantHash>& lines)
+{
+    return m_decl.replace(Db(), key, lines);
+}
+
+QString TLineScreen::EraseLines(const QVariantHash& key)
+{
+    return m_decl.erase(Db(), key);
+}
+
+void TLineScreen::AddStockPage(std::function<QList<QVariantHash>(const QString& yymm, const QString& divideCode)> items)
+{
+    auto* page = new QWidget(PickerPages());
+    page->setObjectName(QStringLiteral("tabStock"));
+    auto* form = new QGridLayout(page);
+    form->addWidget(new QLabel(QStringLiteral("기준년월"), page), 0, 0);
+    auto* month = new TDateEdit(page);
+    month->setObjectName(QStringLiteral("medYYMM"));
+    month->setMonthMode(true);
+    month->setFixedWidth(70);
+    month->setText(GetSystemDate().left(7));
+    form->addWidget(month, 0, 1);
+    auto* search = new QPushButton(QStringLiteral("재고품목조회"), page);
+    search->setObjectName(QStringLiteral("bbtStock"));
+    form->addWidget(search, 1, 1, Qt::AlignRight);
+    form->setRowStretch(2, 1);
+    PickerPages()->addTab(page, QStringLiteral("재고품목조회"));
+    connect(search, &QPushButton::clicked, this, [this, month, items = std::move(items)] {
+        RunAction([&] { FillPicker(items(month->Digits(), m_picker->chosenClass())); });
+    });
+    connect(month, &QLineEdit::editingFinished, this, [this, month] {
+        if (month->Digits().size() < 6)
+            month->clear();
+        else if (!month->isValidDate())
+            RunAction([this, month] {
+                month->clear();
+                Refuse(QStringLiteral("년월을 정확히 입력하여 주십시오."), month);
+            });
+    });
 }

@@ -23,6 +23,7 @@
 #include "framework/screens/ZOI010.h"
 #include "framework/support/FieldSet.h"
 #include "framework/support/LineEditor.h"
+#include "framework/support/LineItems.h"
 
 #include <functional>
 
@@ -39,6 +40,9 @@ struct TLineDecl {
     QString grid = QStringLiteral("rgdOX050MS");
     QList<TLineColumn> columns;
     QString takeOverButton;    // its component name
+    // Number columns of the item picker before its "단위"; the take-over
+    // copies each into the line column of the same field.
+    QList<TLineColumn> pickerColumns;
     // Title clicks sort the lines and the picker (descending first); the
     // item name starts marked ascending.
     bool titleSort = false;
@@ -99,6 +103,14 @@ protected:
 
     // The picker's pages: screens may add their own.
     QTabWidget* PickerPages() const;
+    // The page "재고품목조회": a base month "기준년월" (medYYMM, the server's
+    // month at first) and "재고품목조회" (bbtStock), which fills the picker
+    // with `items` of the month ("YYYYMM") and the chosen item class.
+    void AddStockPage(std::function<QList<QVariantHash>(const QString& yymm, const QString& divideCode)> items);
+    // What the picker's "품목조회" lists; by default every item the filter matches.
+    virtual QList<QVariantHash> PickerItems(const lineitems::PickerFilter& filter);
+    // The item class filter's major entry as shown ("전체" or "A : 식자재").
+    QString PickerMajorText() const;
     // Fills the picker (ITEM_CODE, ITEM_NAME, ITEM_STANDARD1,
     // SOOBUL_UNIT_NM, SOOBUL_YN per row), unticked.
     void FillPicker(const QList<QVariantHash>& rows);
@@ -108,6 +120,11 @@ protected:
     // Sets a strip field by its column.
     void SetStrip(const QString& column, const QVariant& value);
     QVariant Strip(const QString& column) const;
+
+    // Inside the save's (delete's) transaction: by default the
+    // declaration's replace (erase).
+    virtual QString ReplaceLines(const QVariantHash& key, const QList<QVariantHash>& lines);
+    virtual QString EraseLines(const QVariantHash& key);
 
     void glSelect() override;
     void glInsert() override;

@@ -1,6 +1,7 @@
 #include "framework/support/ItemPicker.h"
 
 #include "framework/support/ClassFilter.h"
+#include "framework/support/LineEditor.h"
 #include "framework/support/LineItems.h"
 #include "framework/support/ScreenFields.h"
 #include "toolkit/RealGrid.h"
@@ -25,9 +26,11 @@ QPushButton* newButton(QWidget* parent, const QString& name, const QString& text
 
 } // namespace
 
-TItemPicker::TItemPicker(QWidget* parent, db::Database& db, std::function<void(const std::function<void()>&)> run)
+TItemPicker::TItemPicker(QWidget* parent, db::Database& db, std::function<void(const std::function<void()>&)> run,
+                         const QList<TLineColumn>& extra)
     : QObject(parent), m_db(db), m_run(std::move(run))
 {
+    searchItems = [this](const lineitems::PickerFilter& filter) { return lineitems::pickerItems(m_db, filter); };
     auto* v = new QVBoxLayout(parent);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
@@ -45,6 +48,10 @@ TItemPicker::TItemPicker(QWidget* parent, db::Database& db, std::function<void(c
     m_grid->AddColumn(QStringLiteral("규  격"), QStringLiteral("ITEM_STANDARD1"), 62).setReadOnly(true);
     m_grid->AddColumn(QStringLiteral("재고관리"), QStringLiteral("SOOBUL_YN"), 56).setReadOnly(true)
         .setAlignment(Qt::AlignCenter);
+    for (const TLineColumn& c : extra) {
+        m_grid->AddColumn(c.title, c.field, c.width).setReadOnly(true).setDisplayFormat(c.format);
+        m_extra << c.field;
+    }
     m_grid->AddColumn(QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40).setReadOnly(true);
     m_grid->setEditing(true);
     m_grid->setRowSelect(true);
@@ -102,6 +109,8 @@ void TItemPicker::fill(const QList<QVariantHash>& rows)
         const int row = m_grid->AddRow();
         for (const char* f : {"ITEM_CODE", "ITEM_NAME", "ITEM_STANDARD1", "SOOBUL_UNIT_NM", "SOOBUL_YN"})
             m_grid->setCells(QString::fromLatin1(f), row, r.value(QString::fromLatin1(f)).toString());
+        for (const QString& f : std::as_const(m_extra))
+            m_grid->setNumber(f, row, r.value(f).toDouble());
     }
     m_grid->EndUpdate();
     m_grid->setFocus(Qt::OtherFocusReason);
@@ -117,7 +126,17 @@ void TItemPicker::search()
     filter.itemName = text("edtItem_name_s");
     filter.itemIndex = text("edtItem_index");
     filter.divideCode = m_classes->chosenClass();
-    fill(lineitems::pickerItems(m_db, filter));
+    fill(searchItems(filter));
+}
+
+QString TItemPicker::chosenClass() const
+{
+    return m_classes->chosenClass();
+}
+
+QString TItemPicker::majorText() const
+{
+    return m_classes->ComboBox1->currentText();
 }
 
 void TItemPicker::tickAll(bool ticked)

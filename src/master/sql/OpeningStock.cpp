@@ -54,7 +54,11 @@ bool exists(db::Database& db, const QVariantHash& key)
         > 0;
 }
 
-QString erase(db::Database& db, const QVariantHash& key)
+namespace {
+
+// The procedure takes back the day's stock-taking of both kinds: the
+// opening rows go, and the adjustment rows stay, to be posted again.
+QString takeBack(db::Database& db, const QVariantHash& key)
 {
     if (const QString refused = post(db, key, QStringLiteral("DEL")); !refused.isEmpty())
         return refused;
@@ -62,9 +66,18 @@ QString erase(db::Database& db, const QVariantHash& key)
     return {};
 }
 
+} // namespace
+
+QString erase(db::Database& db, const QVariantHash& key)
+{
+    if (const QString refused = takeBack(db, key); !refused.isEmpty())
+        return refused;
+    return post(db, key, QStringLiteral("INS"));
+}
+
 QString replace(db::Database& db, const QVariantHash& key, const QList<QVariantHash>& lines)
 {
-    if (const QString refused = erase(db, key); !refused.isEmpty())
+    if (const QString refused = takeBack(db, key); !refused.isEmpty())
         return refused;
     const db::Table& t = db::table(QStringLiteral("OZ020MS"));
     const QVariantHash audit = AuditValues(db);

@@ -23,7 +23,7 @@ bool exists(db::Database& db, const QVariantHash& key);
 // Inside the caller's transaction. Each answers "" on success and the
 // procedure's text on a refusal (the caller rolls back).
 // Takes the key's opening stock out of the ledger and deletes its rows
-// (stock-taking rows of kind '2' stay).
+// (stock-taking rows of kind '2' stay, and stay posted).
 QString erase(db::Database& db, const QVariantHash& key);
 // Erases, writes the lines (ITEM_CODE, SILS_QTY, SILS_COST, SILS_AMT) and
 // posts them.
