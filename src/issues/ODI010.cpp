@@ -1,0 +1,190 @@
+#include "issues/ODI010.h"
+
+#include "common/Session.h"
+#include "database/procedures/Procedures.h"
+#include "issues/ODP010.h"
+#include "issues/sql/Issues.h"
+#include "toolkit/DateEdit.h"
+#include "toolkit/RealGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace decl;
+
+namespace {
+
+const QStringList kWarehouseWidths{QStringLiteral("8"), QStringLiteral("30")};
+const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")};
+
+TEntryDecl header()
+{
+    TEntryDecl d;
+    d.caption = QStringLiteral("출고 의뢰 등록");
+    d.table = QStringLiteral("OD010MS");
+    d.dataSet = QStringLiteral("cdsOD010MS");
+    d.grid = QStringLiteral("rgdOD010MS");
+    d.search = {
+        Date(QStringLiteral("medDELI_DATE_S"), QStringLiteral("출고기간"), QStringLiteral("DELI_DATE_S"), 84),
+        Date(QStringLiteral("medDELI_DATE_E"), QStringLiteral("~"), QStringLiteral("DELI_DATE_E"), 84).beside(),
+        Code(QStringLiteral("edtSTRG_CODE_S"), QStringLiteral("출고창고"), QStringLiteral("STRG_CODE"), 40)
+            .length(3)
+            .upperCase()
+            .lookup(issues::warehouseLookup, QStringLiteral("pbtnSTRG_CODE_S"), kWarehouseWidths)
+            .name(QStringLiteral("edtSTRG_NM_S"), QStringLiteral("STRG_CODE_NM"), 120),
+    };
+    d.openEmptyBy = QStringLiteral("edtSTRG_CODE_S");
+    d.columns = {
+        TDBGridColumn("DELI_DATE", "출고일자", 80).align(Qt::AlignCenter).footerCount(),
+        TDBGridColumn("STRG_CODE", "창고코드", 60).align(Qt::AlignCenter),
+        {"STRG_CODE_NM", "창 고 명", 120},
+        TDBGridColumn("DELI_NUM", "출고넘버", 40).hide(),
+        TDBGridColumn("DELI_NO", "출고번호", 110).align(Qt::AlignCenter),
+        TDBGridColumn("DELI_GUBUN", "출고구분CD", 40).hide(),
+        TDBGridColumn("DELI_GUBUN_NM", "출고구분", 70).align(Qt::AlignCenter),
+        TDBGridColumn("APPR_GUBUN", "확정구분코드", 40).hide(),
+        TDBGridColumn("APPR_GUBUN_NM", "확정구분", 70).align(Qt::AlignCenter),
+        TDBGridColumn("APPR_DATE", "확정일자", 80).align(Qt::AlignCenter),
+    };
+    d.input = {
+        Date(QStringLiteral("medDELI_DATE"), QStringLiteral("출고일자"), QStringLiteral("DELI_DATE"), 84)
+            .fixedOnEdit()
+            .required(QStringLiteral("이동일자는 반드시 입력하세요")),
+        Code(QStringLiteral("edtSTRG_CODE"), QStringLiteral("출고창고"), QStringLiteral("STRG_CODE"), 40)
+            .length(3)
+            .upperCase()
+            .lookup(issues::warehouseLookup, QStringLiteral("pbtnSTRG_CODE"), kWarehouseWidths)
+            .name(QStringLiteral("edtSTRG_NM"), QStringLiteral("STRG_CODE_NM"), 130)
+            .fixedOnEdit()
+            .required(QStringLiteral("출고창고는 반드시 입력하세요"))
+            .beside(),
+        Display(QStringLiteral("edtDELI_NO"), QStringLiteral("출고번호"), QStringLiteral("DELI_NO"), 110).beside(),
+    };
+    d.entryFocus = QStringLiteral("edtSTRG_CODE");
+    d.list = [](TClientDataSet& cds, db::Database& db, const QVariantHash& search) { issues::openList(cds, db, search); };
+    return d;
+}
+
+TLineEditorDecl lines()
+{
+    TLineEditorDecl d;
+    d.grid = QStringLiteral("rgdOD010DT");
+    d.columns = {
+        TLineColumn(QStringLiteral("순번"), QStringLiteral("DELI_SEQ"), 40).hidden(),
+        TLineColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).hidden(),
+        TLineColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 190),
+        TLineColumn(QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 130),
+        TLineColumn(QStringLiteral("수량"), QStringLiteral("QTY"), 70).number(QStringLiteral("#,##0.0")),
+        TLineColumn(QStringLiteral("현재고"), QStringLiteral("STOCK_QTY"), 70).number(QStringLiteral("#,##0.0")),
+        TLineColumn(QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40),
+        TLineColumn(QStringLiteral("비  고"), QStringLiteral("REMARK"), 160),
+    };
+    d.stripCaption = QStringLiteral("[ 출고 품목 ]");
+    d.strip = {
+        Name(QStringLiteral("edtITEM_NAME"), QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 150)
+            .length(40)
+            .lookup(issues::itemLookup, QStringLiteral("pbtnITEM_CODE"), kItemWidths)
+            .code(QStringLiteral("edtITEM_CODE"), QStringLiteral("ITEM_CODE"), 70),
+        Display(QStringLiteral("edtITEM_STANDARD1"), QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 150),
+        Display(QStringLiteral("edtSOOBUL_UNIT_NM"), QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40).beside(),
+        Number(QStringLiteral("edtQTY"), QStringLiteral("출고수량"), QStringLiteral("QTY"), 80).scale(1),
+        Display(QStringLiteral("edtStock_Qty"), QStringLiteral("현 재 고"), QStringLiteral("STOCK_QTY"), 80).beside(),
+        Text(QStringLiteral("edtREMARK"), QStringLiteral("비    고"), QStringLiteral("REMARK"), 0).length(40),
+    };
+    d.pickedColumns = {QStringLiteral("ITEM_STANDARD1"), QStringLiteral("SOOBUL_UNIT_NM")};
+    d.addTo = QStringLiteral("QTY");
+    d.replaceChosen = true;
+    d.countColumn = QStringLiteral("ITEM_NAME");
+    d.stripAsForm = true;
+    return d;
+}
+
+TIssueEntryDecl declaration()
+{
+    TIssueEntryDecl d;
+    d.doc.header = header();
+    d.doc.lines = lines();
+    d.doc.linePanelWidth = 340;
+    d.doc.readLines = issues::lines;
+    d.doc.writeLines = issues::replaceLines;
+    d.doc.deleteLines = issues::deleteLines;
+    d.doc.noLinesMessage = QStringLiteral("출고 품목을 입력하세요");
+    d.confirmedEditRefusal = QStringLiteral("출고 확정 처리된 자료는 수정할 수 없습니다.");
+    d.confirmedDeleteRefusal = QStringLiteral("출고 확정 처리된 자료는 삭제할 수 없습니다.");
+    d.print = [](const QVariantHash& record, bool preview) {
+        return odp010::print(record.value(QStringLiteral("DELI_NO")).toString(), preview);
+    };
+    return d;
+}
+
+} // namespace
+
+TfrmODI010::TfrmODI010(QWidget* parent)
+    : TIssueEntryScreen(QStringLiteral("frmODI010"), declaration(), parent)
+{
+    const QString today = GetSystemDate();
+    for (const char* name : {"medDELI_DATE_S", "medDELI_DATE_E"})
+        Control<TDateEdit>(QString::fromLatin1(name))->setText(today);
+
+    // The stock-count adjustment under the line panel.
+    QVBoxLayout* box = LineEditor()->stripLayout();
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("실사일자"), LinePanel());
+    label->setObjectName(QStringLiteral("lblSILS_DATE"));
+    auto* silsDate = new TDateEdit(LinePanel());
+    silsDate->setObjectName(QStringLiteral("medSILS_DATE"));
+    silsDate->setFixedWidth(84);
+    row->addWidget(label);
+    row->addWidget(silsDate);
+    row->addStretch(1);
+    box->insertLayout(box->count() - 1, row);
+    auto* load = new QPushButton(QStringLiteral("실사조정 자료 불러오기"), LinePanel());
+    load->setObjectName(QStringLiteral("btnLoad"));
+    box->insertWidget(box->count() - 1, load);
+    connect(load, &QPushButton::clicked, this, [this] { Run([this] { loadStockCount(); }); });
+    Start();
+}
+
+// Only normal issues are changed here.
+void TfrmODI010::OnChangeRefusal(bool deleting)
+{
+    if (Value(QStringLiteral("DELI_GUBUN")).toString() != issues::Normal)
+        Refuse(deleting ? QStringLiteral("정상출고 자료가 아니므로 삭제할 수 없습니다.")
+                        : QStringLiteral("정상출고 자료가 아니므로 수정할 수 없습니다."));
+}
+
+void TfrmODI010::OnValidateDocument()
+{
+    TIssueEntryScreen::OnValidateDocument();
+    if (EditState == esInsert)
+        m_newNumber = DrawNumber(QStringLiteral("DE"));
+}
+
+// Saved means confirmed by the signed-in user on the issue date.
+void TfrmODI010::OnBeforeWriteDocument(QVariantHash& row, bool inserting)
+{
+    if (inserting) {
+        row.insert(QStringLiteral("DELI_NUM"), issues::nextNumber(Db(), row.value(QStringLiteral("DELI_DATE")).toString(),
+                                                                   row.value(QStringLiteral("STRG_CODE")).toString()));
+        row.insert(QStringLiteral("DELI_NO"), m_newNumber);
+        row.insert(QStringLiteral("DELI_GUBUN"), issues::Normal);
+        SetValue(QStringLiteral("DELI_GUBUN_NM"), issues::kindName(issues::Normal));
+    }
+    row.insert(QStringLiteral("APPR_GUBUN"), issues::Confirmed);
+    row.insert(QStringLiteral("APPR_EMP_NO"), gEmpNo);
+    row.insert(QStringLiteral("APPR_DATE"), DocumentDate());
+    SetValue(QStringLiteral("APPR_GUBUN_NM"), issues::statusName(issues::Confirmed));
+}
+
+void TfrmODI010::OnAfterWriteLines(const QVariantHash& row, bool)
+{
+    const QString deliNo = row.value(QStringLiteral("DELI_NO")).toString().trimmed();
+    RequirePosted(db::procedures::postIssue(Db(), deliNo, QStringLiteral("INS")));
+}
+
+void TfrmODI010::loadStockCount()
+{
+    // Filled in below.
+}
