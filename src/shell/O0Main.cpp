@@ -15,6 +15,7 @@
 #include "orders/OBS020.h"
 #include "requests/OAI030.h"
 #include "issues/ODI010.h"
+#include "issues/ODI011.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -53,7 +54,7 @@ const QList<ProgramEntry>& ProgramTable()
         {"OCS060", "TfrmOCS060", "품목별 검수 집계표", {}},
         {"OCS070", "TfrmOCS070", "기간별 입고 단가 조회", {}},
         {"ODI010", "TfrmODI010", "출고 의뢰 등록", [] { return new TfrmODI010; }},
-        {"ODI011", "TfrmODI011", "출고확정", {}},
+        {"ODI011", "TfrmODI011", "출고확정", [] { return new TfrmODI011; }},
         {"ODI020", "TfrmODI020", "이동출고 의뢰 등록", {}},
         {"ODI021", "TfrmODI021", "이동출고확정", {}},
         {"ODI030", "TfrmODI030", "이동불출 의뢰 등록", {}},
