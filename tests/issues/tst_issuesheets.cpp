@@ -1,0 +1,114 @@
+#include "IssueFixture.h"
+#include "ScreenTest.h"
+#include "TestDatabase.h"
+
+#include "database/Database.h"
+#include "database/Query.h"
+#include "issues/ODP010.h"
+#include "toolkit/ReportPaginator.h"
+#include "toolkit/ReportRender.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace issuefixture;
+
+namespace {
+
+const QDateTime kPrintTime(QDate(2026, 5, 20), QTime(9, 30));
+
+QString squeeze(QString s)
+{
+    return s.remove(' ').remove('\n').remove('\f');
+}
+
+QStringList printed(const TReportPage& page, const QString& name)
+{
+    QStringList out;
+    for (const TReportPrimitive* p : page.FindAll(name))
+        out << p->text;
+    return out;
+}
+
+} // namespace
+
+class TestIssueSheets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void issueSheetPricesAtTheConfirmationDay();
+
+private:
+    // The PDF's text squeezed of blanks; empty (skipped) without pdftotext.
+    QString pdf(const TPreparedReport& report);
+
+    std::unique_ptr<DemoClient> m_client;
+    QStringList m_items;
+    QString m_strgName;
+};
+
+void TestIssueSheets::init()
+{
+    m_client = std::make_unique<DemoClient>();
+    m_items = freshItems(2);
+    m_strgName = scalar("SELECT STRG_NAME FROM OX060MS WHERE STRG_CODE = '110'").toString();
+}
+
+void TestIssueSheets::cleanup()
+{
+    m_client.reset();
+}
+
+QString TestIssueSheets::pdf(const TPreparedReport& report)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sheet.pdf");
+    if (!SaveReportPdf(report, file))
+        return QString();
+    const QString text = pdfText(file);
+    return text.isNull() ? QString() : squeeze(text);
+}
+
+// The lines take the unit cost of the confirmation date, not of the issue
+// date; an item without a cost that day prints 0; the total is the sum of
+// the printed amounts.
+void TestIssueSheets::issueSheetPricesAtTheConfirmationDay()
+{
+    db::dbsDB().exec("INSERT INTO OD010MS (DELI_DATE, STRG_CODE, DELI_NUM, DELI_NO, DELI_GUBUN, APPR_GUBUN, APPR_DATE) "
+                     "VALUES ('2026-05-04', '110', 1, 'DEX1', '1', '2', '2026-05-06')");
+    db::Query q(db::dbsDB(), "INSERT INTO OD010DT (DELI_DATE, STRG_CODE, DELI_NUM, DELI_SEQ, ITEM_CODE, QTY) "
+                             "VALUES ('2026-05-04', '110', 1, :S, :I, :Q)");
+    q.bind("S", 1).bind("I", m_items[0]).bind("Q", 4.5).exec();
+    q.bind("S", 2).bind("I", m_items[1]).bind("Q", 3).exec();
+    unitCost(m_items[0], "2026-05-04", 999);
+    unitCost(m_items[0], "2026-05-06", 1234.5);
+    unitCost(m_items[1], "2026-05-04", 50);
+
+    QVERIFY(!odp010::prepare(db::dbsDB(), "DENONE", kPrintTime));
+    const auto sheet = odp010::prepare(db::dbsDB(), "DEX1", kPrintTime);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->PageCount(), 1);
+    const TReportPage& page = sheet->pages[0];
+    QCOMPARE(printed(page, "qrdCOST"), (QStringList{"1,235", "0"}));
+    QCOMPARE(printed(page, "qrdAMT"), (QStringList{"5,555", "0"}));
+    QCOMPARE(printed(page, "qrtAMT"), QStringList{"5,555"});
+    QCOMPARE(printed(page, "qrlSummary"), QStringList{"[ 합    계 ]"});
+    QCOMPARE(printed(page, "qrlDeli_no"), QStringList{"DEX1"});
+    QCOMPARE(printed(page, "qrlStrg_Code"), QStringList{"[110] " + m_strgName});
+
+    const QString text = pdf(*sheet);
+    if (text.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    for (const QString& e : {QString("출고의뢰서"), QString("No.DEX1"), QString("출고일자:2026-05-04"), QString("출고창고:"),
+                             QString("담당"), QString("팀장"), QString("부서장"), QString("[합"), QString("계]"), QString("금액"),
+                             QString("ODP010")})
+        QVERIFY2(text.contains(e), qPrintable(e + " not in " + text));
+    QCOMPARE(text.count("5,555"), 2);
+}
+
+QTEST_MAIN(TestIssueSheets)
+#include "tst_issuesheets.moc"
