@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "issues/ODP010.h"
+#include "issues/ODP020.h"
 #include "toolkit/ReportPaginator.h"
 #include "toolkit/ReportRender.h"
 
@@ -41,6 +42,8 @@ private slots:
     void cleanup();
 
     void issueSheetPricesAtTheConfirmationDay();
+    void transferSheetTitles_data();
+    void transferSheetTitles();
 
 private:
     // The PDF's text squeezed of blanks; empty (skipped) without pdftotext.
@@ -108,6 +111,50 @@ void TestIssueSheets::issueSheetPricesAtTheConfirmationDay()
                              QString("ODP010")})
         QVERIFY2(text.contains(e), qPrintable(e + " not in " + text));
     QCOMPARE(text.count("5,555"), 2);
+}
+
+void TestIssueSheets::transferSheetTitles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("transfer") << "1" << "이동출고의뢰서";
+    QTest::newRow("transfer and issue") << "2" << "이동불출의뢰서";
+}
+
+// Both kinds print on the same sheet under their own title, priced at the
+// transfer date's cost, the route "from ... 에서 to".
+void TestIssueSheets::transferSheetTitles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    db::Query(db::dbsDB(), "INSERT INTO OD020MS (MOVE_DATE, FROM_STRG_CODE, TO_STRG_CODE, MOVE_NUM, MOVE_GUBUN, MOVE_NO, "
+                           "APPR_GUBUN, APPR_DATE) VALUES ('2026-05-04', '110', '120', 1, :K, 'MOX1', '2', '2026-05-09')")
+        .bind("K", kind)
+        .exec();
+    db::Query q(db::dbsDB(), "INSERT INTO OD020DT (MOVE_DATE, FROM_STRG_CODE, TO_STRG_CODE, MOVE_NUM, MOVE_SEQ, ITEM_CODE, QTY) "
+                             "VALUES ('2026-05-04', '110', '120', 1, :S, :I, :Q)");
+    q.bind("S", 1).bind("I", m_items[0]).bind("Q", 2.5).exec();
+    q.bind("S", 2).bind("I", m_items[1]).bind("Q", 1).exec();
+    unitCost(m_items[0], "2026-05-04", 101);
+    unitCost(m_items[1], "2026-05-04", 1000.4);
+    unitCost(m_items[1], "2026-05-09", 7777);
+
+    const auto sheet = odp020::prepare(db::dbsDB(), "MOX1", kPrintTime);
+    QVERIFY(sheet);
+    const TReportPage& page = sheet->pages[0];
+    QCOMPARE(printed(page, "qrlTitle"), QStringList{title});
+    QCOMPARE(printed(page, "qrdAMT"), (QStringList{"253", "1,000"}));
+    QCOMPARE(printed(page, "qrtAMT"), QStringList{"1,253"});
+    const QString to = scalar("SELECT STRG_NAME FROM OX060MS WHERE STRG_CODE = '120'").toString();
+    QCOMPARE(printed(page, "qrlStrg_Code"), QStringList{"[110] " + m_strgName + " 에서 [120] " + to});
+
+    const QString text = pdf(*sheet);
+    if (text.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    for (const QString& e : {title, QString("No.MOX1"), QString("출고일자:2026-05-04"), QString("이동창고:"), QString("From"),
+                             QString("To"), QString("부서장"), QString("ODP020")})
+        QVERIFY2(text.contains(e), qPrintable(e + " not in " + text));
+    QCOMPARE(text.count("1,253"), 1);
 }
 
 QTEST_MAIN(TestIssueSheets)
