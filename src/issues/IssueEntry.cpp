@@ -24,7 +24,45 @@ qint64 scaled(double qty)
     return qRound64(qty * 100000.0);
 }
 
+const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")};
+
 } // namespace
+
+TLineEditorDecl StockLines(const QString& grid, const QString& seqColumn, const QString& stripCaption,
+                           const QString& quantityCaption)
+{
+    using namespace decl;
+    TLineEditorDecl d;
+    d.grid = grid;
+    d.columns = {
+        TLineColumn(QStringLiteral("순번"), seqColumn, 40).hidden(),
+        TLineColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).hidden(),
+        TLineColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 190),
+        TLineColumn(QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 130),
+        TLineColumn(QStringLiteral("수량"), QStringLiteral("QTY"), 70).number(QStringLiteral("#,##0.0")),
+        TLineColumn(QStringLiteral("현재고"), QStringLiteral("STOCK_QTY"), 70).number(QStringLiteral("#,##0.0")),
+        TLineColumn(QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40),
+        TLineColumn(QStringLiteral("비  고"), QStringLiteral("REMARK"), 160),
+    };
+    d.stripCaption = stripCaption;
+    d.strip = {
+        Name(QStringLiteral("edtITEM_NAME"), QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 150)
+            .length(40)
+            .lookup(issues::itemLookup, QStringLiteral("pbtnITEM_CODE"), kItemWidths)
+            .code(QStringLiteral("edtITEM_CODE"), QStringLiteral("ITEM_CODE"), 70),
+        Display(QStringLiteral("edtITEM_STANDARD1"), QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 150),
+        Display(QStringLiteral("edtSOOBUL_UNIT_NM"), QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40).beside(),
+        Number(QStringLiteral("edtQTY"), quantityCaption, QStringLiteral("QTY"), 80).scale(1),
+        Display(QStringLiteral("edtStock_Qty"), QStringLiteral("현 재 고"), QStringLiteral("STOCK_QTY"), 80).beside(),
+        Text(QStringLiteral("edtREMARK"), QStringLiteral("비    고"), QStringLiteral("REMARK"), 0).length(40),
+    };
+    d.pickedColumns = {QStringLiteral("ITEM_STANDARD1"), QStringLiteral("SOOBUL_UNIT_NM")};
+    d.addTo = QStringLiteral("QTY");
+    d.replaceChosen = true;
+    d.countColumn = QStringLiteral("ITEM_NAME");
+    d.stripAsForm = true;
+    return d;
+}
 
 TIssueEntryScreen::TIssueEntryScreen(const QString& formName, TIssueEntryDecl declaration, QWidget* parent)
     : TDocumentScreen(formName, declaration.doc, parent), m_issue(std::move(declaration))

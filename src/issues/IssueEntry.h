@@ -12,6 +12,12 @@
 
 #include "framework/screens/DocumentScreen.h"
 
+// The lines of the shape: line number (hidden), item, standard, quantity,
+// current stock, stock unit, remark; the panel with "출고수량"-like
+// quantity (one decimal) and "현 재 고".
+TLineEditorDecl StockLines(const QString& grid, const QString& seqColumn, const QString& stripCaption,
+                           const QString& quantityCaption);
+
 struct TIssueEntryDecl {
     TDocumentDecl doc;
     QString dateColumn = QStringLiteral("DELI_DATE");

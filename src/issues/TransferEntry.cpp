@@ -12,7 +12,6 @@ using namespace decl;
 namespace {
 
 const QStringList kWarehouseWidths{QStringLiteral("8"), QStringLiteral("30")};
-const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")};
 
 Field warehouse(const QString& suffix, const QString& caption, const QString& column)
 {
@@ -91,45 +90,11 @@ TEntryDecl header(const TTransferTexts& t)
     return d;
 }
 
-TLineEditorDecl lines(const TTransferTexts& t)
-{
-    TLineEditorDecl d;
-    d.grid = QStringLiteral("rgdOD020DT");
-    d.columns = {
-        TLineColumn(QStringLiteral("순번"), QStringLiteral("MOVE_SEQ"), 40).hidden(),
-        TLineColumn(QStringLiteral("품목코드"), QStringLiteral("ITEM_CODE"), 70).hidden(),
-        TLineColumn(QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 190),
-        TLineColumn(QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 130),
-        TLineColumn(QStringLiteral("수량"), QStringLiteral("QTY"), 70).number(QStringLiteral("#,##0.0")),
-        TLineColumn(QStringLiteral("현재고"), QStringLiteral("STOCK_QTY"), 70).number(QStringLiteral("#,##0.0")),
-        TLineColumn(QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40),
-        TLineColumn(QStringLiteral("비  고"), QStringLiteral("REMARK"), 160),
-    };
-    d.stripCaption = t.stripCaption;
-    d.strip = {
-        Name(QStringLiteral("edtITEM_NAME"), QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 150)
-            .length(40)
-            .lookup(issues::itemLookup, QStringLiteral("pbtnITEM_CODE"), kItemWidths)
-            .code(QStringLiteral("edtITEM_CODE"), QStringLiteral("ITEM_CODE"), 70),
-        Display(QStringLiteral("edtITEM_STANDARD1"), QStringLiteral("규    격"), QStringLiteral("ITEM_STANDARD1"), 150),
-        Display(QStringLiteral("edtSOOBUL_UNIT_NM"), QStringLiteral("단위"), QStringLiteral("SOOBUL_UNIT_NM"), 40).beside(),
-        Number(QStringLiteral("edtQTY"), t.quantityCaption, QStringLiteral("QTY"), 80).scale(1),
-        Display(QStringLiteral("edtStock_Qty"), QStringLiteral("현 재 고"), QStringLiteral("STOCK_QTY"), 80).beside(),
-        Text(QStringLiteral("edtREMARK"), QStringLiteral("비    고"), QStringLiteral("REMARK"), 0).length(40),
-    };
-    d.pickedColumns = {QStringLiteral("ITEM_STANDARD1"), QStringLiteral("SOOBUL_UNIT_NM")};
-    d.addTo = QStringLiteral("QTY");
-    d.replaceChosen = true;
-    d.countColumn = QStringLiteral("ITEM_NAME");
-    d.stripAsForm = true;
-    return d;
-}
-
 TIssueEntryDecl declaration(const TTransferTexts& t)
 {
     TIssueEntryDecl d;
     d.doc.header = header(t);
-    d.doc.lines = lines(t);
+    d.doc.lines = StockLines(QStringLiteral("rgdOD020DT"), QStringLiteral("MOVE_SEQ"), t.stripCaption, t.quantityCaption);
     d.doc.linePanelWidth = 340;
     d.doc.readLines = transfers::lines;
     d.doc.writeLines = transfers::replaceLines;
