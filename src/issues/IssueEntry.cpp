@@ -69,7 +69,10 @@ TIssueEntryScreen::TIssueEntryScreen(const QString& formName, TIssueEntryDecl de
 {
     TLineEditor* editor = LineEditor();
     editor->validate = [this] { validateLine(); };
-    editor->itemPicked = [this] { RefreshStock(); };
+    editor->itemPicked = [this] {
+        if (m_issue.checkStock)
+            RefreshStock();
+    };
     editor->itemCleared = [this] { LineEditor()->setStrip(kStock, 0); };
     editor->lineShown = [this](int row) {
         // The entry row offers a quantity of one.

@@ -18,6 +18,7 @@
 #include "issues/ODI011.h"
 #include "issues/ODI020.h"
 #include "issues/ODI021.h"
+#include "issues/ODI040.h"
 #include "issues/ODI050.h"
 
 // Screens are created without an owner and docked into their tab; an ID
@@ -62,7 +63,7 @@ const QList<ProgramEntry>& ProgramTable()
         {"ODI021", "TfrmODI021", "이동출고확정", [] { return new TfrmODI021; }},
         {"ODI030", "TfrmODI030", "이동불출 의뢰 등록", [] { return new TfrmODI030; }},
         {"ODI031", "TfrmODI031", "이동불출확정", [] { return new TfrmODI031; }},
-        {"ODI040", "TfrmODI040", "반품 등록", {}},
+        {"ODI040", "TfrmODI040", "반품 등록", [] { return new TfrmODI040; }},
         {"ODI050", "TfrmODI050", "기타 출고 등록", [] { return new TfrmODI050; }},
         {"OEI010", "TfrmOEI010", "재고 실사 조정", {}},
         {"OEB010", "TfrmOEB010", "구매마감", {}},

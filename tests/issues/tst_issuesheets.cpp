@@ -6,6 +6,7 @@
 #include "database/Query.h"
 #include "issues/ODP010.h"
 #include "issues/ODP020.h"
+#include "issues/ODP040.h"
 #include "toolkit/ReportPaginator.h"
 #include "toolkit/ReportRender.h"
 
@@ -44,6 +45,7 @@ private slots:
     void issueSheetPricesAtTheConfirmationDay();
     void transferSheetTitles_data();
     void transferSheetTitles();
+    void returnStatementSumsItsColumns();
 
 private:
     // The PDF's text squeezed of blanks; empty (skipped) without pdftotext.
@@ -155,6 +157,46 @@ void TestIssueSheets::transferSheetTitles()
                              QString("To"), QString("부서장"), QString("ODP020")})
         QVERIFY2(text.contains(e), qPrintable(e + " not in " + text));
     QCOMPARE(text.count("1,253"), 1);
+}
+
+// The statement's amount, VAT and total columns and their sums; the
+// standard printed is the line's own.
+void TestIssueSheets::returnStatementSumsItsColumns()
+{
+    const QString vendor = scalar("SELECT MIN(C_CODE) FROM VA050MS").toString();
+    db::Query(db::dbsDB(), "INSERT INTO OD030MS (RETU_DATE, C_CODE, RETU_NUM, STRG_CODE, RETU_REAS, PLAN_DATE) "
+                           "VALUES ('2026-05-04', :C, 7, '110', '불량', '2026-05-11')")
+        .bind("C", vendor)
+        .exec();
+    db::Query q(db::dbsDB(), "INSERT INTO OD030DT (RETU_DATE, C_CODE, RETU_NUM, RETU_SEQ, ITEM_CODE, ITEM_STANDARD, QTY, "
+                             "COST_AMT, AMT, TAX_AMT, RETU_GUBUN) VALUES ('2026-05-04', :C, 7, :S, :I, :STD, :Q, :P, :A, :T, :K)");
+    const auto line = [&](int seq, const QString& item, const QString& standard, double qty, double price, double amt, double tax,
+                          const QString& kind) {
+        q.bind("C", vendor).bind("S", seq).bind("I", item).bind("STD", standard).bind("Q", qty).bind("P", price);
+        q.bind("A", amt).bind("T", tax).bind("K", kind).exec();
+    };
+    line(1, m_items[0], "5kg 박스", 2, 1500.5, 3001, 300, "2");
+    line(2, m_items[1], "", 1, 999, 999, 99.5, "1");
+
+    QVERIFY(!odp040::prepare(db::dbsDB(), {{"RETU_DATE", "2026-05-04"}, {"C_CODE", vendor}, {"RETU_NUM", 8}}, kPrintTime));
+    const auto sheet = odp040::prepare(db::dbsDB(), {{"RETU_DATE", "2026-05-04"}, {"C_CODE", vendor}, {"RETU_NUM", 7}}, kPrintTime);
+    QVERIFY(sheet);
+    const TReportPage& page = sheet->pages[0];
+    QCOMPARE(printed(page, "qrdITEM_STANDARD"), (QStringList{"5kg 박스", ""}));
+    QCOMPARE(printed(page, "qrdRETU_GUBUN_NM"), (QStringList{"반품", "교환"}));
+    QCOMPARE(printed(page, "qrdAMT"), (QStringList{"3,001", "999"}));
+    QCOMPARE(printed(page, "qrdTOT_AMT"), (QStringList{"3,301", "1,099"}));
+    QCOMPARE(printed(page, "qrtAMT"), QStringList{"4,000"});
+    QCOMPARE(printed(page, "qrtTAX_AMT"), QStringList{"400"});
+    QCOMPARE(printed(page, "qrtTOT_AMT"), QStringList{"4,400"});
+    QCOMPARE(printed(page, "qrlPlan_Date"), QStringList{"2026-05-11"});
+
+    const QString text = pdf(*sheet);
+    if (text.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    for (const QString& e : {QString("반품명세서"), QString("반품일자:2026-05-04"), QString("거래처:"), QString("반품창고:[110]"),
+                             QString("입고예정:2026-05-11"), QString("부가세"), QString("4,400"), QString("ODP040")})
+        QVERIFY2(text.contains(e), qPrintable(e + " not in " + text));
 }
 
 QTEST_MAIN(TestIssueSheets)
