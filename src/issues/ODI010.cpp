@@ -1,7 +1,9 @@
 #include "issues/ODI010.h"
 
 #include "common/Session.h"
+#include "common/StockChecks.h"
 #include "database/procedures/Procedures.h"
+#include "framework/support/Errors.h"
 #include "issues/ODP010.h"
 #include "issues/sql/Issues.h"
 #include "toolkit/DateEdit.h"
@@ -150,7 +152,31 @@ void TfrmODI010::OnAfterWriteLines(const QVariantHash& row, bool)
     RequirePosted(db::procedures::postIssue(Db(), deliNo, QStringLiteral("INS")));
 }
 
+// The whole book stock of each counted food item of an outlet, as lines
+// (unmarked, as typed ones).
 void TfrmODI010::loadStockCount()
 {
-    // Filled in below.
+    if (!Editing())
+        Abort();
+    const QString date = DocumentDate();
+    auto* silsField = Control<TDateEdit>(QStringLiteral("medSILS_DATE"));
+    if (QString(date).remove(QLatin1Char('-')).size() != 8)
+        Refuse(QStringLiteral("이동일자는 반드시 입력하세요"), Control(QStringLiteral("medDELI_DATE")));
+    const QString strg = InputValue(QStringLiteral("STRG_CODE")).toString().trimmed();
+    if (strg.size() != 3)
+        Refuse(QStringLiteral("창고를 먼저 선택하고 불러오기를 하십시오."), Control(QStringLiteral("edtSTRG_CODE")));
+    if (silsField->Digits().size() != 8 || !silsField->isValidDate())
+        Refuse(QStringLiteral("실사일자는 반드시 입력하세요"), silsField);
+    if (issues::warehouseKind(Db(), strg) != QLatin1String("03"))
+        Refuse(QStringLiteral("영업장 창고가 아니므로 실사자료 불러오기를 할 수 없습니다. "));
+    for (QVariantHash item : issues::stockCountItems(Db(), silsField->Text(), strg)) {
+        const double stock = GetStockQty(Db(), strg, item.value(QStringLiteral("ITEM_CODE")).toString(), date);
+        if (stock <= 0)
+            continue;
+        item.insert(QStringLiteral("QTY"), stock);
+        item.insert(QStringLiteral("STOCK_QTY"), stock);
+        item.insert(QStringLiteral("REMARK"), QStringLiteral("실사조정수량불러오기"));
+        LineEditor()->appendLine(item);
+    }
+    LineEditor()->chooseEntryRow();
 }

@@ -53,6 +53,7 @@ private slots:
     void refusals();
     void cancelledIssueIsEditedAndPostedAgain();
     void twoClerksSaveAtOnce();
+    void stockCountLoadsTheOutletsFoodStock();
 
 private:
     TfrmODI010& w() { return *m_w; }
@@ -297,6 +298,49 @@ void TestODI010::twoClerksSaveAtOnce()
     QCOMPARE(failure, QString());
     QCOMPARE(first, 1);
     QCOMPARE(second, 2);
+}
+
+// Of the counted items of an outlet, the food items with stock become
+// lines of their whole stock; another warehouse is refused.
+void TestODI010::stockCountLoadsTheOutletsFoodStock()
+{
+    TfrmODI010& s = w();
+    QStringList food;
+    db::Query q(db::dbsDB(), "SELECT ITEM_CODE FROM OX010MS WHERE SOOBUL_YN = 'Y' AND DIVIDE_CODE LIKE 'L%' AND ITEM_CODE NOT IN "
+                             "(SELECT ITEM_CODE FROM OZ010MS WHERE STRG_CODE = '410') ORDER BY ITEM_CODE");
+    q.exec();
+    while (q.next() && food.size() < 2)
+        food << q.value(0).toString();
+    const QString other = scalar("SELECT MIN(ITEM_CODE) FROM OX010MS WHERE DIVIDE_CODE NOT LIKE 'L%' AND SOOBUL_YN = 'Y'").toString();
+    QCOMPARE(food.size(), 2);
+    QVERIFY(!other.isEmpty());
+    openingStock("410", food[0], 5, m_today);
+    openingStock("410", other, 7, m_today);
+    const QString counted = "2026-01-31";
+    for (const QString& item : {food[0], food[1], other})
+        db::Query(db::dbsDB(), "INSERT INTO OZ020MS (SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, SILS_AMT) "
+                               "VALUES (:D, '410', :I, '2', 1, 0, 0)")
+            .bind("D", counted)
+            .bind("I", item)
+            .exec();
+
+    startIssue("110");
+    child<QPushButton>(s, "btnLoad")->click();
+    QCOMPARE(m_messages->infos, QStringList{"실사일자는 반드시 입력하세요"});
+    child<TDateEdit>(s, "medSILS_DATE")->setText(counted);
+    child<QPushButton>(s, "btnLoad")->click();
+    QCOMPARE(m_messages->infos.last(), QString("영업장 창고가 아니므로 실사자료 불러오기를 할 수 없습니다. "));
+    QCOMPARE(lines()->RowCount(), 1);
+
+    edit(s, "edtSTRG_CODE")->setText("410");
+    m_messages->infos.clear();
+    child<QPushButton>(s, "btnLoad")->click();
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(lines()->RowCount(), 2);
+    QCOMPARE(lines()->Cells("ITEM_CODE", 0), food[0]);
+    QCOMPARE(lines()->Number("QTY", 0), 5.0);
+    QCOMPARE(lines()->Number("STOCK_QTY", 0), 5.0);
+    QCOMPARE(lines()->Cells("REMARK", 0), QString("실사조정수량불러오기"));
 }
 
 QTEST_MAIN(TestODI010)

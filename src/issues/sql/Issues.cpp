@@ -148,6 +148,25 @@ void deleteLines(db::Database& db, const QVariantHash& key)
     db::deleteRows(db, db::table(QStringLiteral("OD010DT")), keyOf(key));
 }
 
+QString warehouseKind(db::Database& db, const QString& strgCode)
+{
+    return db::scalar(db, QStringLiteral("SELECT BUSI_GUBUN FROM OX060MS WHERE STRG_CODE = :STRG_CODE"),
+                      {{QStringLiteral("STRG_CODE"), strgCode}})
+        .toString()
+        .trimmed();
+}
+
+QList<QVariantHash> stockCountItems(db::Database& db, const QString& silsDate, const QString& strgCode)
+{
+    return lineitems::rows(
+        db,
+        QStringLiteral("SELECT A.ITEM_CODE, B.ITEM_NAME, B.ITEM_STANDARD1, "
+                       "(SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = 'Z0025' AND DETAIL = B.SOOBUL_UNIT) SOOBUL_UNIT_NM "
+                       "FROM OZ020MS A JOIN OX010MS B ON B.ITEM_CODE = A.ITEM_CODE WHERE A.SILS_DATE = :SILS_DATE "
+                       "AND A.STRG_CODE = :STRG_CODE AND A.SILS_GUBUN = '2' AND B.DIVIDE_CODE LIKE 'L%' ORDER BY B.ITEM_NAME"),
+        {{QStringLiteral("SILS_DATE"), silsDate}, {QStringLiteral("STRG_CODE"), strgCode}});
+}
+
 QList<QVariantHash> confirmRows(db::Database& db, const QVariantHash& search)
 {
     QString sql = QStringLiteral("SELECT A.DELI_DATE, A.STRG_CODE, ")

@@ -57,6 +57,13 @@ void replaceLines(db::Database& db, const QVariantHash& key, const QList<QVarian
 // Inside the deleting transaction: every line of the issue.
 void deleteLines(db::Database& db, const QVariantHash& key);
 
+// The business kind (BUSI_GUBUN) of a warehouse; "03" an outlet.
+QString warehouseKind(db::Database& db, const QString& strgCode);
+// The food items (class "L...") of the stock-count adjustment rows of a
+// warehouse and count date (OZ020MS kind "2"), by item name: ITEM_CODE,
+// ITEM_NAME, ITEM_STANDARD1, SOOBUL_UNIT_NM.
+QList<QVariantHash> stockCountItems(db::Database& db, const QString& silsDate, const QString& strgCode);
+
 // ---- Confirmation of normal issues
 // Rows of kind "1" for the confirmation list: DELI_DATE_S, DELI_DATE_E,
 // DELI_NO (prefix), APPR_GUBUN (code, "" all), STRG_CODE (exact when given).
