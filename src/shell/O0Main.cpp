@@ -20,6 +20,12 @@
 #include "inventory/OEB020.h"
 #include "inventory/OEB030.h"
 #include "inventory/OEI010.h"
+#include "issues/ODI010.h"
+#include "issues/ODI011.h"
+#include "issues/ODI020.h"
+#include "issues/ODI021.h"
+#include "issues/ODI040.h"
+#include "issues/ODI050.h"
 
 // Screens are created without an owner and docked into their tab; an ID
 // whose screen is not in this build makes no screen.
@@ -57,14 +63,14 @@ const QList<ProgramEntry>& ProgramTable()
         {"OCS050", "TfrmOCS050", "창고별 구매실적", {}},
         {"OCS060", "TfrmOCS060", "품목별 검수 집계표", {}},
         {"OCS070", "TfrmOCS070", "기간별 입고 단가 조회", {}},
-        {"ODI010", "TfrmODI010", "출고 의뢰 등록", {}},
-        {"ODI011", "TfrmODI011", "출고확정", {}},
-        {"ODI020", "TfrmODI020", "이동출고 의뢰 등록", {}},
-        {"ODI021", "TfrmODI021", "이동출고확정", {}},
-        {"ODI030", "TfrmODI030", "이동불출 의뢰 등록", {}},
-        {"ODI031", "TfrmODI031", "이동불출확정", {}},
-        {"ODI040", "TfrmODI040", "반품 등록", {}},
-        {"ODI050", "TfrmODI050", "기타 출고 등록", {}},
+        {"ODI010", "TfrmODI010", "출고 의뢰 등록", [] { return new TfrmODI010; }},
+        {"ODI011", "TfrmODI011", "출고확정", [] { return new TfrmODI011; }},
+        {"ODI020", "TfrmODI020", "이동출고 의뢰 등록", [] { return new TfrmODI020; }},
+        {"ODI021", "TfrmODI021", "이동출고확정", [] { return new TfrmODI021; }},
+        {"ODI030", "TfrmODI030", "이동불출 의뢰 등록", [] { return new TfrmODI030; }},
+        {"ODI031", "TfrmODI031", "이동불출확정", [] { return new TfrmODI031; }},
+        {"ODI040", "TfrmODI040", "반품 등록", [] { return new TfrmODI040; }},
+        {"ODI050", "TfrmODI050", "기타 출고 등록", [] { return new TfrmODI050; }},
         {"OEI010", "TfrmOEI010", "재고 실사 조정", [] { return new TfrmOEI010; }},
         {"OEB010", "TfrmOEB010", "구매마감", [] { return new TfrmOEB010; }},
         {"OEB020", "TfrmOEB020", "전산마감", [] { return new TfrmOEB020; }},

@@ -217,7 +217,7 @@ void TConfirmScreen::confirm()
 {
     m_list->EndEdit();
     if (m_date->Digits().size() != 8 || !m_date->isValidDate())
-        Refuse(QStringLiteral("의뢰일자는 반드시 입력하세요"), m_date);
+        Refuse(m_decl.dateMessage, m_date);
     const QString empNo = m_employee->text().trimmed();
     if (empNo.isEmpty() || !reference::isRegisteredEmployee(Db(), empNo))
         Refuse(QStringLiteral("사원번호는 반드시 입력하세요"), m_employee);
@@ -243,6 +243,10 @@ void TConfirmScreen::confirm()
         }
         tx.commit();
     } catch (const EAbort&) {
+        // A refusal inside the press (already shown): rolled back, so the
+        // list is read again as it stands.
+        glSelect();
+        glEnabledCheck();
         throw;
     } catch (const std::exception&) {
         // The guard has rolled back by now.
@@ -255,7 +259,8 @@ void TConfirmScreen::confirm()
     for (const auto& [row, status] : done) {
         m_list->setCells(kStatus, row, status);
         m_list->setCells(kStatusName, row, m_decl.statusName(status));
-        m_list->setCells(QStringLiteral("APPR_DATE"), row, date);
+        if (status == m_decl.confirmed || !m_decl.cancelKeepsDate)
+            m_list->setCells(QStringLiteral("APPR_DATE"), row, date);
         m_list->setCells(QStringLiteral("APPR_EMP_NO"), row, empNo);
         m_list->setCells(QStringLiteral("APPR_EMP_NO_NM"), row, m_employeeName->text());
     }

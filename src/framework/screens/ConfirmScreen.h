@@ -47,6 +47,10 @@ struct TConfirmDecl {
     QString actionCaption;    // "[ 의뢰확정 ]"
     QList<decl::Field> action; // the date (first) and the employee (second)
     QString confirmCaption;   // "의뢰확정"
+    QString dateMessage = QStringLiteral("의뢰일자는 반드시 입력하세요"); // the date left empty
+    // A cancelled row keeps the confirmation date it had (the date field
+    // only dates confirmations).
+    bool cancelKeepsDate = false;
     QString cancelCaption;    // "의뢰취소"
     QString listGrid;
     QList<TLineColumn> listColumns; // after the tick column

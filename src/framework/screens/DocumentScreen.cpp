@@ -124,7 +124,7 @@ void TDocumentScreen::OnBeforeWrite(QVariantHash& row, bool inserting)
     OnBeforeWriteDocument(row, inserting);
 }
 
-void TDocumentScreen::OnAfterWrite(const QVariantHash& written, bool)
+void TDocumentScreen::OnAfterWrite(const QVariantHash& written, bool inserting)
 {
     // An edit leaves the key as it was: the lines take it from the record.
     QVariantHash row = written;
@@ -136,6 +136,7 @@ void TDocumentScreen::OnAfterWrite(const QVariantHash& written, bool)
     for (QVariantHash& line : lines)
         line.remove(QStringLiteral("LOADED"));
     m_doc.writeLines(Db(), row, lines);
+    OnAfterWriteLines(row, inserting);
 }
 
 void TDocumentScreen::glSave()
@@ -156,4 +157,5 @@ void TDocumentScreen::glDelete()
 void TDocumentScreen::OnAfterDelete(const QVariantHash& condition)
 {
     m_doc.deleteLines(Db(), condition);
+    OnAfterDeleteDocument(condition);
 }

@@ -58,6 +58,16 @@ protected:
         Q_UNUSED(header);
         Q_UNUSED(inserting);
     }
+    // Inside the saving transaction, after the lines were written: what
+    // follows from the document as a whole (a stock posting). A refusal
+    // rolls the whole save back.
+    virtual void OnAfterWriteLines(const QVariantHash& header, bool inserting)
+    {
+        Q_UNUSED(header);
+        Q_UNUSED(inserting);
+    }
+    // Inside the deleting transaction, after header and lines were deleted.
+    virtual void OnAfterDeleteDocument(const QVariantHash& condition) { Q_UNUSED(condition); }
     // The lines of the chosen document were read.
     virtual void OnLinesShown() {}
 
