@@ -55,6 +55,7 @@ private slots:
     void transferAndIssueWritesAndPostsItsIssue();
     void quantityAboveTheFromStock_data();
     void quantityAboveTheFromStock();
+    void fromWarehouseRefreshesTheStock();
     void refusedSecondTransferLeavesBothUnconfirmed();
     void twoClerksSaveAtOnce();
 
@@ -197,6 +198,33 @@ void TestODI020::quantityAboveTheFromStock()
     QCOMPARE(edit(*s, "edtStock_Qty")->text().toDouble(), 10.0);
     QCOMPARE(m_messages->infos, QStringList{message});
     QCOMPARE(child<TRealGrid>(*s, "rgdOD020DT")->RowCount(), 1);
+}
+
+// On the transfer-and-issue screen too, choosing the From warehouse after
+// the item shows that warehouse's stock of the item.
+void TestODI020::fromWarehouseRefreshesTheStock()
+{
+    auto s = showActive<TfrmODI030>(QSize(1280, 800));
+    QVERIFY(s);
+    QTest::keyClick(s.get(), Qt::Key_F4);
+    pickItem(*s, m_items[0]);
+    QCOMPARE(edit(*s, "edtStock_Qty")->text().toDouble(), 0.0);
+    popups() = [](TfrmPopupWnd& popup) {
+        for (int r = 0; r < popup.RowCount(); ++r) {
+            if (popup.Value(r, 0).toString() == "110") {
+                popup.SetCurrentRow(r);
+                popup.Pick();
+                return;
+            }
+        }
+        popup.Cancel();
+    };
+    QLineEdit* from = edit(*s, "edtFROM_STRG_CODE");
+    from->setFocus();
+    typeAndLeave(from, "110");
+    popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
+    QCOMPARE(from->text(), QString("110"));
+    QCOMPARE(edit(*s, "edtStock_Qty")->text().toDouble(), 10.0);
 }
 
 void TestODI020::pendingTransfer(const QString& no, int num, const QString& item)

@@ -10,6 +10,7 @@
 #include "database/Query.h"
 #include "issues/ODI040.h"
 #include "issues/ODP040.h"
+#include "issues/sql/VendorReturns.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/NumEdit.h"
 #include "toolkit/RealGrid.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <thread>
 
 using namespace testsupport;
 using namespace issuefixture;
@@ -66,6 +69,7 @@ private slots:
     void closedDayRefuses_data();
     void closedDayRefuses();
     void printAllOpensANewWindowEachTime();
+    void twoClerksSaveAtOnce();
 
 private:
     TfrmODI040& w() { return *m_w; }
@@ -229,6 +233,45 @@ void TestODI040::printAllOpensANewWindowEachTime()
     QCOMPARE(m_messages->errors, QStringList());
     for (TfrmODP045* v : windows)
         v->close();
+}
+
+// Two clerks number returns of the same day and vendor at once.
+void TestODI040::twoClerksSaveAtOnce()
+{
+    if (db::dbsDB().dialect().isSQLite())
+        QSKIP("SQLite queues write transactions; the row lock is PostgreSQL's");
+    const QString date = "2026-05-04";
+    const auto insert = [&](db::Database& db, int num) {
+        db::Query(db, "INSERT INTO OD030MS (RETU_DATE, C_CODE, RETU_NUM, STRG_CODE) VALUES (:D, :C, :N, '110')")
+            .bind("D", date)
+            .bind("C", m_vendor)
+            .bind("N", num)
+            .exec();
+    };
+    auto a = m_client->database().openAnother("clerk-a");
+    db::TransactionGuard txA(*a);
+    const int first = vendorreturns::nextNumber(*a, date, m_vendor);
+    insert(*a, first);
+    int second = 0;
+    QString failure;
+    std::thread clerkB([&] {
+        try {
+            auto b = m_client->database().openAnother("clerk-b");
+            db::TransactionGuard txB(*b);
+            second = vendorreturns::nextNumber(*b, date, m_vendor);
+            insert(*b, second);
+            txB.commit();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    QTest::qWait(500);
+    QCOMPARE(second, 0);
+    txA.commit();
+    clerkB.join();
+    QCOMPARE(failure, QString());
+    QCOMPARE(first, 1);
+    QCOMPARE(second, 2);
 }
 
 QTEST_MAIN(TestODI040)
