@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace decl;
@@ -121,10 +122,16 @@ TfrmOCI020::TfrmOCI020(QWidget* parent)
     bbtSelectCancel = new QPushButton(QStringLiteral("선택취소"), panMaster);
     bbtSelectCancel->setObjectName(QStringLiteral("bbtSelectCancel"));
     bbtSelectCancel->setAutoDefault(false);
+    pbIng = new QProgressBar(panMaster);
+    pbIng->setObjectName(QStringLiteral("pbIng"));
+    pbIng->setFixedWidth(200);
+    pbIng->setRange(0, 0);
+    pbIng->setValue(0);
     if (auto* box = qobject_cast<QBoxLayout*>(panMaster->layout())) {
         const int at = box->indexOf(bbtAppr) + 1;
         box->insertWidget(at, bbtSelectAll);
         box->insertWidget(at + 1, bbtSelectCancel);
+        box->insertWidget(at + 2, pbIng);
     }
     connect(bbtSelectAll, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(bbtSelectCancel, &QPushButton::clicked, this, [this] { tickAll(false); });
@@ -147,6 +154,8 @@ void TfrmOCI020::tickAll(bool ticked)
 void TfrmOCI020::OnValidatePress(const QString& date)
 {
     m_changedElsewhere.clear(); // from a press that failed
+    pbIng->setRange(0, qMax(0, rgdOC010MS->RowCount() - 1));
+    pbIng->setValue(0);
     QString message;
     if (CheckDayClose(Db(), date, message) == 1)
         Refuse(message, DateField());
@@ -159,6 +168,7 @@ QString TfrmOCI020::NewStatus(int row)
 
 bool TfrmOCI020::Apply(int row, const QString& status, const QString& empNo, const QString& date)
 {
+    pbIng->setValue(row);
     receipts::Receipt receipt;
     receipt.key = KeyOf(row);
     receipt.inspNo = rgdOC010MS->Cells(QStringLiteral("INSP_NO"), row).trimmed();
@@ -182,6 +192,13 @@ void TfrmOCI020::OnConfirmed()
     for (const QString& message : std::as_const(m_changedElsewhere))
         ShowInfoMsg(message);
     m_changedElsewhere.clear();
+}
+
+// Every search, also the one after a press, sets the progress back.
+void TfrmOCI020::glSelect()
+{
+    TConfirmScreen::glSelect();
+    pbIng->setValue(pbIng->minimum());
 }
 
 void TfrmOCI020::glOnEnterEvent(QWidget* sender)

@@ -2,6 +2,7 @@
 
 #include "framework/screens/ConfirmScreen.h"
 
+class QProgressBar;
 class QPushButton;
 
 // OCI020 입고 확정: lists receipts (OC010MS) with the lines of the selected
@@ -20,12 +21,14 @@ public:
     TRealGrid* rgdOC010DT;
     QPushButton* bbtSelectAll;
     QPushButton* bbtSelectCancel;
+    QProgressBar* pbIng; // the row a press is at
 
 protected:
     void OnValidatePress(const QString& date) override;
     QString NewStatus(int row) override;
     bool Apply(int row, const QString& status, const QString& empNo, const QString& date) override;
     void OnConfirmed() override;
+    void glSelect() override;
     void glOnEnterEvent(QWidget* sender) override;
     void glOnExitEvent(QWidget* sender) override;
 

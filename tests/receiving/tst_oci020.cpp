@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <thread>
+
 using namespace testsupport;
 using namespace receivingtest;
 
@@ -82,6 +84,7 @@ private slots:
     void closedDaysRefuseAndTheDayCostFollowsTheReceipts();
     void refusals_data();
     void refusals();
+    void twoStorekeepersIssueAtOnce();
 
 private:
     TfrmOCI020& w() { return *m_w; }
@@ -301,6 +304,45 @@ void TestOCI020::refusals()
     press({0});
     QCOMPARE(m_messages->infos, QStringList{info});
     QCOMPARE(confirmations(), QStringList{no(1) + ":/"});
+}
+
+// Two storekeepers confirming outlet receipts of one warehouse and day at
+// once: their immediate issues get numbers 1 and 2, the second waiting for
+// the first.
+void TestOCI020::twoStorekeepersIssueAtOnce()
+{
+    if (db::dbsDB().dialect().isSQLite())
+        QSKIP("SQLite queues write transactions; the row locks are PostgreSQL's");
+    receipt(no(1), m_today, 1, kOutlet, {{kFood, 1, 100}});
+    receipt(no(2), m_today, 2, kOutlet, {{kFood, 2, 100}});
+    const auto receiptOf = [&](int n) {
+        return receipts::Receipt{{{"INSP_DATE", m_today}, {"C_CODE", vendor()}, {"INSP_NUM", n}}, no(n), kOutlet, true};
+    };
+    const int before = scalar("SELECT COALESCE(MAX(DELI_NUM), 0) FROM OD010MS WHERE DELI_DATE = :D AND STRG_CODE = :S",
+                              {{"D", m_today}, {"S", kOutlet}})
+                           .toInt();
+    auto a = m_client->database().openAnother("storekeeper-a");
+    db::TransactionGuard txA(*a);
+    QCOMPARE(receipts::confirm(*a, receiptOf(1), m_today, "P1001"), QString());
+    QString answerB = "-";
+    std::thread storekeeperB([&] {
+        try {
+            auto b = m_client->database().openAnother("storekeeper-b");
+            db::TransactionGuard txB(*b);
+            answerB = receipts::confirm(*b, receiptOf(2), m_today, "P2001");
+            txB.commit();
+        } catch (const std::exception& e) {
+            answerB = QString::fromUtf8(e.what());
+        }
+    });
+    QTest::qWait(400);
+    QCOMPARE(answerB, QString("-"));
+    txA.commit();
+    storekeeperB.join();
+    QCOMPARE(answerB, QString());
+    QCOMPARE(scalar("SELECT DELI_NUM FROM OD010MS WHERE INSP_NO = :N", {{"N", no(1)}}).toInt(), before + 1);
+    QCOMPARE(scalar("SELECT DELI_NUM FROM OD010MS WHERE INSP_NO = :N", {{"N", no(2)}}).toInt(), before + 2);
+    QCOMPARE(ledgerDifferences(), QStringList());
 }
 
 QTEST_MAIN(TestOCI020)
