@@ -315,8 +315,9 @@ void TestOCI020::twoStorekeepersIssueAtOnce()
         QSKIP("SQLite queues write transactions; the row locks are PostgreSQL's");
     receipt(no(1), m_today, 1, kOutlet, {{kFood, 1, 100}});
     receipt(no(2), m_today, 2, kOutlet, {{kFood, 2, 100}});
+    const QString v = vendor();
     const auto receiptOf = [&](int n) {
-        return receipts::Receipt{{{"INSP_DATE", m_today}, {"C_CODE", vendor()}, {"INSP_NUM", n}}, no(n), kOutlet, true};
+        return receipts::Receipt{{{"INSP_DATE", m_today}, {"C_CODE", v}, {"INSP_NUM", n}}, no(n), kOutlet, true};
     };
     const int before = scalar("SELECT COALESCE(MAX(DELI_NUM), 0) FROM OD010MS WHERE DELI_DATE = :D AND STRG_CODE = :S",
                               {{"D", m_today}, {"S", kOutlet}})
