@@ -31,7 +31,7 @@ TConfirmDecl withDefaults(TIssueConfirmDecl& d)
 {
     d.confirm.confirmed = issues::Confirmed;
     d.confirm.statusName = issues::statusName;
-    d.confirm.dateMessage = QStringLiteral("확정일자는 반드시 입력하세요");
+    d.confirm.dateMissing = QStringLiteral("확정일자는 반드시 입력하세요");
     d.confirm.cancelKeepsDate = true;
     d.confirm.confirmCaption = QStringLiteral("의뢰확정");
     d.confirm.cancelCaption = QStringLiteral("확정취소");

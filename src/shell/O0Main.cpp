@@ -15,6 +15,9 @@
 #include "orders/OBS010.h"
 #include "orders/OBS020.h"
 #include "orders/OBS040.h"
+#include "receiving/OCI010.h"
+#include "receiving/OCI020.h"
+#include "receiving/OCI030.h"
 #include "requests/OAI030.h"
 #include "inventory/OEB010.h"
 #include "inventory/OEB020.h"
@@ -53,9 +56,9 @@ const QList<ProgramEntry>& ProgramTable()
         {"OBS070", "TfrmOBS070", "소모품 거래처별 발주현황", [] { return new TfrmOBS070; }},
         {"OBS090", "TfrmOBS090", "공사/수선 창고별 발주현황", [] { return new TfrmOBS090; }},
         {"OBS100", "TfrmOBS100", "공사/수선 거래처별 발주 현황", [] { return new TfrmOBS100; }},
-        {"OCI010", "TfrmOCI010", "검수입고 등록", {}},
-        {"OCI020", "TfrmOCI020", "입고 확정", {}},
-        {"OCI030", "TfrmOCI030", "불출 반입 등록", {}},
+        {"OCI010", "TfrmOCI010", "검수입고 등록", [] { return new TfrmOCI010; }},
+        {"OCI020", "TfrmOCI020", "입고 확정", [] { return new TfrmOCI020; }},
+        {"OCI030", "TfrmOCI030", "불출 반입 등록", [] { return new TfrmOCI030; }},
         {"OCS010", "TfrmOCS010", "미입고 현황", {}},
         {"OCS020", "TfrmOCS020", "거래처별 검수 집계표", {}},
         {"OCS030", "TfrmOCS030", "검수 명세서", {}},

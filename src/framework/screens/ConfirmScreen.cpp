@@ -45,7 +45,6 @@ QList<decl::Field> approver()
 namespace {
 
 const QString kTick = QStringLiteral("CHK");
-const QString kStatus = QStringLiteral("APPR_GUBUN");
 const QString kStatusName = QStringLiteral("APPR_GUBUN_NM");
 
 } // namespace
@@ -107,7 +106,7 @@ void TConfirmScreen::buildGrids()
     if (m_decl.listCount)
         m_list->setFooterCount(0);
     m_list->setCellStyler([this](int col, int row, TCellStyle& style) {
-        style.background = m_list->Cells(kStatus, row) == m_decl.confirmed ? palette().color(QPalette::Button)
+        style.background = m_list->Cells(m_decl.statusColumn, row) == m_decl.confirmed ? palette().color(QPalette::Button)
                                                                            : QColor(Qt::white);
         OnStyleCell(col, row, style);
     });
@@ -168,7 +167,7 @@ void TConfirmScreen::glSelect()
     SetRecordCount(0);
     showCaption();
     QVariantHash search = m_search.values();
-    search.insert(kStatus, ChosenStatus());
+    search.insert(m_decl.statusColumn, ChosenStatus());
     const QList<QVariantHash> rows = m_decl.list(Db(), search);
     m_loading = true;
     m_list->BeginUpdate();
@@ -201,7 +200,7 @@ void TConfirmScreen::showLines()
 void TConfirmScreen::showCaption()
 {
     const int row = m_list->Row();
-    const bool confirmed = row >= 0 && m_list->Cells(kStatus, row) == m_decl.confirmed;
+    const bool confirmed = row >= 0 && m_list->Cells(m_decl.statusColumn, row) == m_decl.confirmed;
     bbtAppr->setText(confirmed ? m_decl.cancelCaption : m_decl.confirmCaption);
 }
 
@@ -217,11 +216,12 @@ void TConfirmScreen::confirm()
 {
     m_list->EndEdit();
     if (m_date->Digits().size() != 8 || !m_date->isValidDate())
-        Refuse(m_decl.dateMessage, m_date);
+        Refuse(m_decl.dateMissing, m_date);
     const QString empNo = m_employee->text().trimmed();
     if (empNo.isEmpty() || !reference::isRegisteredEmployee(Db(), empNo))
-        Refuse(QStringLiteral("사원번호는 반드시 입력하세요"), m_employee);
+        Refuse(m_decl.employeeMissing, m_employee);
     const QString date = m_date->Text();
+    OnValidatePress(date);
 
     QList<QPair<int, QString>> ticked; // row, its new status
     for (int row = 0; row < m_list->RowCount(); ++row) {
@@ -231,8 +231,11 @@ void TConfirmScreen::confirm()
         if (!status.isEmpty())
             ticked.append({row, status});
     }
-    if (ticked.isEmpty())
+    if (ticked.isEmpty()) {
+        if (m_decl.searchAfterPress)
+            glSelect();
         return;
+    }
 
     QList<QPair<int, QString>> done;
     try {
@@ -255,9 +258,14 @@ void TConfirmScreen::confirm()
         glEnabledCheck();
         Abort();
     }
+    if (m_decl.searchAfterPress) {
+        glSelect();
+        OnConfirmed();
+        return;
+    }
     OnConfirmed();
     for (const auto& [row, status] : done) {
-        m_list->setCells(kStatus, row, status);
+        m_list->setCells(m_decl.statusColumn, row, status);
         m_list->setCells(kStatusName, row, m_decl.statusName(status));
         if (status == m_decl.confirmed || !m_decl.cancelKeepsDate)
             m_list->setCells(QStringLiteral("APPR_DATE"), row, date);

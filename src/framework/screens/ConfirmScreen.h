@@ -47,7 +47,6 @@ struct TConfirmDecl {
     QString actionCaption;    // "[ 의뢰확정 ]"
     QList<decl::Field> action; // the date (first) and the employee (second)
     QString confirmCaption;   // "의뢰확정"
-    QString dateMessage = QStringLiteral("의뢰일자는 반드시 입력하세요"); // the date left empty
     // A cancelled row keeps the confirmation date it had (the date field
     // only dates confirmations).
     bool cancelKeepsDate = false;
@@ -60,6 +59,13 @@ struct TConfirmDecl {
     bool listCount = false;   // the number of documents under the tick column
     QStringList key;          // the columns that name a listed document
     QString confirmed;        // the status code of a confirmed document
+    QString statusColumn = QStringLiteral("APPR_GUBUN"); // the list column holding the status code
+    // The refusals of a press without date or employee.
+    QString dateMissing = QStringLiteral("의뢰일자는 반드시 입력하세요");
+    QString employeeMissing = QStringLiteral("사원번호는 반드시 입력하세요");
+    // After a press the list is read again (instead of the rows done taking
+    // their new status and the confirming date and employee).
+    bool searchAfterPress = false;
     std::function<QString(const QString& code)> statusName;
     std::function<QList<QVariantHash>(db::Database&, const QVariantHash& search)> list;
     std::function<QList<QVariantHash>(db::Database&, const QVariantHash& key)> lines;
@@ -87,6 +93,11 @@ protected:
     void Start();
 
     // ---- The press, row by row
+    // Before the rows: the press's own refusals (date and employee given).
+    virtual void OnValidatePress(const QString& date)
+    {
+        Q_UNUSED(date);
+    }
     // The status a ticked row goes to ("" leaves it); may refuse the press.
     virtual QString NewStatus(int row) = 0;
     // Inside the transaction: writes the row's new status; false when the
