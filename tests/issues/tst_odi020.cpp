@@ -8,6 +8,7 @@
 #include "common/PopupWnd.h"
 #include "database/Database.h"
 #include "database/Query.h"
+#include "database/procedures/Procedures.h"
 #include "issues/ODI020.h"
 #include "issues/ODI021.h"
 #include "issues/sql/Transfers.h"
@@ -159,6 +160,30 @@ void TestODI020::transferAndIssueWritesAndPostsItsIssue()
     confirm.reset();
     s->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.get()));
+
+    // Edited once cancelled: both documents confirmed again, the issue's
+    // lines rewritten, the transfer posted as it now stands.
+    QTest::keyClick(s.get(), Qt::Key_F3);
+    QTest::keyClick(s.get(), Qt::Key_F5);
+    QCOMPARE(s->EditState, int(TTransferEntryScreen::esEdit));
+    child<TRealGrid>(*s, "rgdOD020DT")->setRow(0);
+    child<QLineEdit>(*s, "edtQTY")->setFocus();
+    child<QLineEdit>(*s, "edtQTY")->setText("3");
+    edit(*s, "edtREMARK")->setFocus();
+    child<QPushButton>(*s, "btnLineAppend")->click();
+    QTest::keyClick(s.get(), Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(s->StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
+    QCOMPARE(scalar("SELECT APPR_GUBUN FROM OD020MS WHERE MOVE_NO = :N", {{"N", no}}).toString(), QString("2"));
+    QCOMPARE(scalar("SELECT APPR_GUBUN FROM OD010MS WHERE DELI_NO = :N", {{"N", deliNo}}).toString(), QString("2"));
+    QCOMPARE(docLines(deliNo, true), QStringList{m_items[0] + ":3"});
+    QCOMPARE(ledger("110", m_items[0], m_today), QString("0/7"));
+    QCOMPARE(ledger("410", m_items[0], m_today), QString("3/0"));
+    QCOMPARE(ledgerDifferences(), QStringList());
+
+    // Cancelled again, it is deleted with its issue.
+    transfers::setConfirmation(db::dbsDB(), no, "1", "P1001", m_today);
+    QCOMPARE(db::procedures::postTransfer(db::dbsDB(), no, "DEL"), QString("Y"));
     QTest::keyClick(s.get(), Qt::Key_F3);
     m_messages->answers = {true};
     QTest::keyClick(s.get(), Qt::Key_F9);

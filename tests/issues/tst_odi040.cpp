@@ -151,6 +151,15 @@ void TestODI040::returnIsPricedAndPosted()
     QCOMPARE(returned("110", m_items[0], m_today), QString("5/5"));
     QCOMPARE(returned("110", m_items[1], m_today), QString("1.5/8.5"));
     QCOMPARE(ledgerDifferences(), QStringList());
+
+    // Deleted, the return's posting is gone with it.
+    m_messages->answers = {true};
+    QTest::keyClick(&s, Qt::Key_F9);
+    QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
+    QCOMPARE(returnLines(m_vendor, 1), QStringList());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OD030MS WHERE C_CODE = :C", {{"C", m_vendor}}).toInt(), 0);
+    QCOMPARE(returned("110", m_items[0], m_today), QString("0/10"));
+    QCOMPARE(ledgerDifferences(), QStringList());
 }
 
 // Of two returns, the first is moved to another warehouse: the old one
