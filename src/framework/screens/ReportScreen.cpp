@@ -158,24 +158,38 @@ void TReportScreen::bbtPreviewClick()
 
 void TReportScreen::PrintLayout(bool preview)
 {
-    const decl::Layout& layout = *m_decl.print;
     const QVariantHash values = SearchValues();
     CheckPrint(values);
+    PrintWith(*m_decl.print, values, preview);
+}
+
+void TReportScreen::PrintWith(const decl::Layout& layout, const QVariantHash& values, bool preview)
+{
     TClientDataSet own;
     if (layout.query)
         layout.query(own, Db(), values);
     const TClientDataSet& rows = layout.query ? own : *m_listData;
-    const std::unique_ptr<TfrmZZP010> rpt = MakeLayout(layout, rows);
+    const std::unique_ptr<TfrmZZP010> rpt = MakeLayout(layout, rows, values);
     m_lastReport = rpt->Prepare(rows, layout.condition ? layout.condition(values) : QString());
     if (preview)
-        ShowReportPreview(m_lastReport, rpt->ProgramId() + QStringLiteral("  ") + layout.title);
+        ShowReportPreview(m_lastReport, rpt->ProgramId() + QStringLiteral("  ")
+                                            + (layout.caption.isEmpty() ? layout.title : layout.caption));
     else
         PrintReportWithDialog(*m_lastReport, this);
+}
+
+void TReportScreen::RequirePeriod(const QStringList& dateFields, const QString& message)
+{
+    for (const QString& component : dateFields) {
+        auto* date = qobject_cast<TDateEdit*>(m_search.control(component));
+        RequireThat(date && date->isComplete() && date->isValidDate(), date, message);
+    }
 }
 
 void TReportScreen::glOnExitEvent(QWidget* sender)
 {
     TfrmZOI010::glOnExitEvent(sender);
+    LeaveDateField(sender);
     auto* edit = qobject_cast<QLineEdit*>(sender);
     if (!edit || Editing())
         return;

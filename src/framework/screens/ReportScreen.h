@@ -106,9 +106,15 @@ protected:
     // The same before a print or preview.
     virtual void CheckPrint(const QVariantHash& values) { Q_UNUSED(values); }
 
+    // Stops the search or print with `message` (the focus on the field)
+    // unless every one of the date fields holds a complete, real date.
+    void RequirePeriod(const QStringList& dateFields, const QString& message);
+
     void glSelect() override;
     // Lays the declared layout out over its rows, then previews or prints.
     virtual void PrintLayout(bool preview);
+    // The same with any layout and values (a screen of several layouts).
+    void PrintWith(const decl::Layout& layout, const QVariantHash& values, bool preview);
     void glOnExitEvent(QWidget* sender) override;
 
     const decl::Report& Declaration() const { return m_decl; }
