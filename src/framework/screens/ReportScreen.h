@@ -67,6 +67,9 @@ struct Report {
     QList<Field> search;
     bool classFilter = false; // after the declared fields
     QString classCaption = QStringLiteral("유형 [대]");
+    // The position of the first search field put on a second row of the
+    // strip (the class filter follows it there); -1: one row.
+    int secondRow = -1;
     QStringList today;        // date fields that start on the server's date
     ReportGrid list;
     ReportGrid detail;        // under the list, for the list's current row
