@@ -27,6 +27,8 @@ decl::Report screen()
                     .note(QStringLiteral("lblReport_gb"));
     r.classFilter = true;
     r.classCaption = QStringLiteral("품목유형 [대]");
+    r.secondRow = 4; // the item, the print choice and the classes
+
     r.today = receiving::periodComponents();
     const QString qty = QStringLiteral("#,##0.##");
     const QString amt = QStringLiteral("#,##0");
