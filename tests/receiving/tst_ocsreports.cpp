@@ -107,6 +107,7 @@ private slots:
     void warehousePurchasesOfAMonth();
     void itemTotals();
     void monthlyPrices();
+    void invalidDateIsClearedOnLeaving();
     void incompletePeriodIsRefused_data();
     void incompletePeriodIsRefused();
 
@@ -311,6 +312,22 @@ void TestReceivingReports::monthlyPrices()
     chooseMajor(*w, m_f.i2Major);
     search(*w);
     QCOMPARE(w->RecordCount, 2);
+}
+
+// Leaving a period field: a complete date that is no date is refused and
+// cleared, the focus kept; an incomplete one is cleared silently.
+void TestReceivingReports::invalidDateIsClearedOnLeaving()
+{
+    auto w = open<TfrmOCS030>();
+    QVERIFY(w);
+    auto* from = child<TDateEdit>(*w, "medORDE_DATE_S");
+    typeAndLeave(from, "20261332");
+    QCOMPARE(m_messages->infos, QStringList{"일자를 정확히 입력하여 주십시오."});
+    QCOMPARE(from->Digits(), QString());
+    QCOMPARE(QApplication::focusWidget(), from);
+    typeAndLeave(from, "202612");
+    QCOMPARE(m_messages->infos.size(), 1);
+    QCOMPARE(from->Digits(), QString());
 }
 
 void TestReceivingReports::incompletePeriodIsRefused_data()
