@@ -18,6 +18,13 @@
 #include "receiving/OCI010.h"
 #include "receiving/OCI020.h"
 #include "receiving/OCI030.h"
+#include "receiving/OCS010.h"
+#include "receiving/OCS020.h"
+#include "receiving/OCS030.h"
+#include "receiving/OCS040.h"
+#include "receiving/OCS050.h"
+#include "receiving/OCS060.h"
+#include "receiving/OCS070.h"
 #include "requests/OAI030.h"
 #include "inventory/OEB010.h"
 #include "inventory/OEB020.h"
@@ -59,13 +66,13 @@ const QList<ProgramEntry>& ProgramTable()
         {"OCI010", "TfrmOCI010", "검수입고 등록", [] { return new TfrmOCI010; }},
         {"OCI020", "TfrmOCI020", "입고 확정", [] { return new TfrmOCI020; }},
         {"OCI030", "TfrmOCI030", "불출 반입 등록", [] { return new TfrmOCI030; }},
-        {"OCS010", "TfrmOCS010", "미입고 현황", {}},
-        {"OCS020", "TfrmOCS020", "거래처별 검수 집계표", {}},
-        {"OCS030", "TfrmOCS030", "검수 명세서", {}},
-        {"OCS040", "TfrmOCS040", "거래처별 구매실적", {}},
-        {"OCS050", "TfrmOCS050", "창고별 구매실적", {}},
-        {"OCS060", "TfrmOCS060", "품목별 검수 집계표", {}},
-        {"OCS070", "TfrmOCS070", "기간별 입고 단가 조회", {}},
+        {"OCS010", "TfrmOCS010", "미입고 현황", [] { return new TfrmOCS010; }},
+        {"OCS020", "TfrmOCS020", "거래처별 검수 집계표", [] { return new TfrmOCS020; }},
+        {"OCS030", "TfrmOCS030", "검수 명세서", [] { return new TfrmOCS030; }},
+        {"OCS040", "TfrmOCS040", "거래처별 구매실적", [] { return new TfrmOCS040; }},
+        {"OCS050", "TfrmOCS050", "창고별 구매실적", [] { return new TfrmOCS050; }},
+        {"OCS060", "TfrmOCS060", "품목별 검수 집계표", [] { return new TfrmOCS060; }},
+        {"OCS070", "TfrmOCS070", "기간별 입고 단가 조회", [] { return new TfrmOCS070; }},
         {"ODI010", "TfrmODI010", "출고 의뢰 등록", [] { return new TfrmODI010; }},
         {"ODI011", "TfrmODI011", "출고확정", [] { return new TfrmODI011; }},
         {"ODI020", "TfrmODI020", "이동출고 의뢰 등록", [] { return new TfrmODI020; }},

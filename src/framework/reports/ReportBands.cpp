@@ -142,27 +142,44 @@ void addTotals(TReportBand* band, const QList<Placed>& cols, qreal w, const QStr
     }
 }
 
-void addSignOff(TfrmZZP010& rpt, const QStringList& captions, qreal w)
+constexpr qreal kConditionLine = 16;
+
+// The sign-off boxes at the right (when any) and the condition lines at
+// the left of one band.
+void addSignOff(TfrmZZP010& rpt, const QStringList& captions, const QString& heading, const QStringList& conditions,
+                qreal w)
 {
     constexpr qreal box = 64;
     constexpr qreal side = 20;
     constexpr qreal top = 18;
-    constexpr qreal height = 58;
-    TReportBand* band = rpt.qrpReport.AddBand(TReportBandKind::Title, height + 6, QStringLiteral("qrbSignOff"));
+    const qreal headingHeight = heading.isEmpty() ? 0 : top;
+    const qreal height = captions.isEmpty() ? 0 : 58 + headingHeight;
+    const qreal bandHeight = qMax(height, conditions.size() * kConditionLine) + 6;
+    TReportBand* band = rpt.qrpReport.AddBand(TReportBandKind::Title, bandHeight, QStringLiteral("qrbSignOff"));
     const qreal left = w - side - box * captions.size();
+    for (int i = 0; i < conditions.size(); ++i)
+        band->AddLabel({4, i * kConditionLine, qMax<qreal>(left - 12, 120), kConditionLine}, conditions.at(i))
+            .setName(QStringLiteral("qrlCondition%1").arg(i + 1));
+    if (captions.isEmpty())
+        return;
     band->AddLabel({left, 0, side, height}, QStringLiteral("결\n\n재"), Qt::AlignCenter)
         .setFrame(frAll)
         .setName(QStringLiteral("qrlSignOff"));
+    if (!heading.isEmpty())
+        band->AddLabel({left + side, 0, box * captions.size(), top}, heading, Qt::AlignCenter)
+            .setFrame(frAll)
+            .setName(QStringLiteral("qrlSignOffHeading"));
     for (int i = 0; i < captions.size(); ++i) {
         const qreal x = left + side + box * i;
-        band->AddLabel({x, 0, box, top}, captions.at(i), Qt::AlignCenter).setFrame(frAll);
-        band->AddLabel({x, top, box, height - top}, QString()).setFrame(frAll);
+        band->AddLabel({x, headingHeight, box, top}, captions.at(i), Qt::AlignCenter).setFrame(frAll);
+        band->AddLabel({x, headingHeight + top, box, height - top - headingHeight}, QString()).setFrame(frAll);
     }
 }
 
 } // namespace
 
-std::unique_ptr<TfrmZZP010> MakeLayout(const decl::Layout& layout, const TClientDataSet& data)
+std::unique_ptr<TfrmZZP010> MakeLayout(const decl::Layout& layout, const TClientDataSet& data,
+                                       const QVariantHash& values)
 {
     std::unique_ptr<TfrmZZP010> rpt = layout.landscape ? std::make_unique<TfrmZZP020>(layout.formName)
                                                        : std::make_unique<TfrmZZP010>(layout.formName);
@@ -170,8 +187,9 @@ std::unique_ptr<TfrmZZP010> MakeLayout(const decl::Layout& layout, const TClient
     const qreal w = rpt->qrpReport.ContentWidth();
     const QList<Placed> cols = place(layout.columns, w);
 
-    if (!layout.signOff.isEmpty())
-        addSignOff(*rpt, layout.signOff, w);
+    const QStringList conditions = layout.conditionLines ? layout.conditionLines(values) : QStringList();
+    if (!layout.signOff.isEmpty() || !conditions.isEmpty())
+        addSignOff(*rpt, layout.signOff, layout.signOffHeading, conditions, w);
 
     TReportBand* head = rpt->AddColumnHeader(kHeaderHeight);
     for (const Placed& p : cols) {
@@ -202,10 +220,15 @@ std::unique_ptr<TfrmZZP010> MakeLayout(const decl::Layout& layout, const TClient
     if (!layout.groupField.isEmpty()) {
         TReportGroup& g = rpt->qrpReport.AddGroup(QStringLiteral("qrbGroup"), layout.groupField, 0, kTotalHeight);
         g.header->enabled = false;
-        addTotals(g.footer, cols, w, layout.groupFooterText, QStringLiteral("qrlGroupFooter"), QStringLiteral("qrg"),
-                  [totals](const Placed& p, const TReportRecord& rec) {
-                      return QVariant(totals->group(p.column.field, rec.RecNo()));
-                  });
+        if (!layout.groupSubtotals) {
+            g.footer->height = 4;
+            g.footer->AddLine({0, 1}, {w, 1});
+        } else {
+            addTotals(g.footer, cols, w, layout.groupFooterText, QStringLiteral("qrlGroupFooter"),
+                      QStringLiteral("qrg"), [totals](const Placed& p, const TReportRecord& rec) {
+                          return QVariant(totals->group(p.column.field, rec.RecNo()));
+                      });
+        }
     }
     TReportBand* summary = rpt->qrpReport.AddBand(TReportBandKind::Summary, kTotalHeight, QStringLiteral("qrbSummary"));
     addTotals(summary, cols, w, layout.summaryText, QStringLiteral("qrlSummary"), QStringLiteral("qrt"),

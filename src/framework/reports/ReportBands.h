@@ -73,14 +73,21 @@ struct Layout {
     QString formName;      // "frmOCP030": the program ID on the page footer
     bool landscape = false;
     QString title;
+    QString caption;       // the preview window's caption; empty: the title
     // The condition line from the search values; none: empty.
     std::function<QString(const QVariantHash& values)> condition;
+    // Condition lines of their own ("◆기    간 : ..."), one under the
+    // other left of the sign-off boxes; for layouts that name several
+    // conditions. Labels qrlCondition1, qrlCondition2, ...
+    std::function<QStringList(const QVariantHash& values)> conditionLines;
     QList<PrintColumn> columns;
     QString groupField;    // a subtotal line after each run of equal values
+    bool groupSubtotals = true; // false: only a rule after each run
     QString groupFooterText = QStringLiteral("[ 소      계 ]");
     QString summaryText = QStringLiteral("[ 합      계 ]");
     bool shaded = false;   // detail rows alternate light grey and white, grey first
     QStringList signOff;   // captions of the sign-off boxes, left to right
+    QString signOffHeading; // a caption over all the boxes ("구 매 부 서"); empty: none
     // Rows of its own; none: the rows of the screen's list.
     ReportQuery query;
     // Anything irregular, after the declared bands are made.
@@ -90,5 +97,7 @@ struct Layout {
 } // namespace decl
 
 // Builds the layout over `data` (the rows it will print: the exact totals
-// are counted from them).
-std::unique_ptr<TfrmZZP010> MakeLayout(const decl::Layout& layout, const TClientDataSet& data);
+// are counted from them) and, with conditionLines, the condition lines of
+// `values`.
+std::unique_ptr<TfrmZZP010> MakeLayout(const decl::Layout& layout, const TClientDataSet& data,
+                                       const QVariantHash& values = {});

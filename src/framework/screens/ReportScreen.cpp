@@ -10,7 +10,9 @@
 #include "toolkit/DateEdit.h"
 #include "toolkit/ReportPreview.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,13 +44,51 @@ TReportScreen::TReportScreen(decl::Report report, QWidget* parent)
 void TReportScreen::buildSearch()
 {
     m_search.build(panSearch, m_decl.search);
-    int at = m_search.layoutStrip(searchLayout, 0);
+    QHBoxLayout* row = searchLayout;
+    int at = 0;
+    if (m_decl.secondRow >= 0) {
+        auto* rows = new QVBoxLayout;
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(4);
+        auto* first = new QHBoxLayout;
+        row = new QHBoxLayout;
+        rows->addLayout(first);
+        rows->addLayout(row);
+        m_search.layoutStrip(first, 0);
+        // The fields from secondRow on move down, in their order.
+        const QList<TBuiltField>& fields = m_search.fields();
+        for (int i = m_decl.secondRow; i < fields.size(); ++i) {
+            const TBuiltField& f = fields.at(i);
+            if (f.decl.hidden)
+                continue;
+            if (at > 0 && !f.decl.sameRow)
+                row->insertSpacing(at++, 12);
+            QList<QWidget*> parts{f.label};
+            if (f.radios.isEmpty())
+                parts << f.control;
+            for (QAbstractButton* r : f.radios)
+                parts << r;
+            parts << f.button << f.partner << f.note;
+            for (QWidget* w : std::as_const(parts)) {
+                if (!w)
+                    continue;
+                first->removeWidget(w);
+                row->insertWidget(at++, w);
+            }
+        }
+        first->addStretch();
+        searchLayout->insertLayout(0, rows, 1);
+    } else {
+        at = m_search.layoutStrip(row, 0);
+    }
     if (m_decl.classFilter) {
         if (at > 0)
-            searchLayout->insertSpacing(at++, 12);
+            row->insertSpacing(at++, 12);
         m_classes = new TClassFilter(panSearch, m_decl.classCaption);
-        m_classes->insertInto(searchLayout, at);
+        at = m_classes->insertInto(row, at);
     }
+    if (row != searchLayout)
+        row->addStretch();
     for (const TBuiltField& f : m_search.fields()) {
         auto* edit = qobject_cast<QLineEdit*>(f.control);
         if (!f.button || !edit)
@@ -158,24 +198,38 @@ void TReportScreen::bbtPreviewClick()
 
 void TReportScreen::PrintLayout(bool preview)
 {
-    const decl::Layout& layout = *m_decl.print;
     const QVariantHash values = SearchValues();
     CheckPrint(values);
+    PrintWith(*m_decl.print, values, preview);
+}
+
+void TReportScreen::PrintWith(const decl::Layout& layout, const QVariantHash& values, bool preview)
+{
     TClientDataSet own;
     if (layout.query)
         layout.query(own, Db(), values);
     const TClientDataSet& rows = layout.query ? own : *m_listData;
-    const std::unique_ptr<TfrmZZP010> rpt = MakeLayout(layout, rows);
+    const std::unique_ptr<TfrmZZP010> rpt = MakeLayout(layout, rows, values);
     m_lastReport = rpt->Prepare(rows, layout.condition ? layout.condition(values) : QString());
     if (preview)
-        ShowReportPreview(m_lastReport, rpt->ProgramId() + QStringLiteral("  ") + layout.title);
+        ShowReportPreview(m_lastReport, rpt->ProgramId() + QStringLiteral("  ")
+                                            + (layout.caption.isEmpty() ? layout.title : layout.caption));
     else
         PrintReportWithDialog(*m_lastReport, this);
+}
+
+void TReportScreen::RequirePeriod(const QStringList& dateFields, const QString& message)
+{
+    for (const QString& component : dateFields) {
+        auto* date = qobject_cast<TDateEdit*>(m_search.control(component));
+        RequireThat(date && date->isComplete() && date->isValidDate(), date, message);
+    }
 }
 
 void TReportScreen::glOnExitEvent(QWidget* sender)
 {
     TfrmZOI010::glOnExitEvent(sender);
+    LeaveDateField(sender);
     auto* edit = qobject_cast<QLineEdit*>(sender);
     if (!edit || Editing())
         return;

@@ -67,6 +67,9 @@ struct Report {
     QList<Field> search;
     bool classFilter = false; // after the declared fields
     QString classCaption = QStringLiteral("유형 [대]");
+    // The position of the first search field put on a second row of the
+    // strip (the class filter follows it there); -1: one row.
+    int secondRow = -1;
     QStringList today;        // date fields that start on the server's date
     ReportGrid list;
     ReportGrid detail;        // under the list, for the list's current row
@@ -106,9 +109,15 @@ protected:
     // The same before a print or preview.
     virtual void CheckPrint(const QVariantHash& values) { Q_UNUSED(values); }
 
+    // Stops the search or print with `message` (the focus on the field)
+    // unless every one of the date fields holds a complete, real date.
+    void RequirePeriod(const QStringList& dateFields, const QString& message);
+
     void glSelect() override;
     // Lays the declared layout out over its rows, then previews or prints.
     virtual void PrintLayout(bool preview);
+    // The same with any layout and values (a screen of several layouts).
+    void PrintWith(const decl::Layout& layout, const QVariantHash& values, bool preview);
     void glOnExitEvent(QWidget* sender) override;
 
     const decl::Report& Declaration() const { return m_decl; }
