@@ -195,7 +195,7 @@ void TestOCI020::refusalOfOneRollsBackThePress()
 void TestOCI020::rowChangedElsewhereIsSkipped()
 {
     for (int n = 1; n <= 3; ++n)
-        receipt(no(n), m_today, n, kStore, {{kItemA, n, 100}});
+        receipt(no(n), m_today, n, kStore, {{kItemA, double(n), 100}});
     search(3);
     {
         auto other = m_client->database().openAnother("storekeeper-b");
