@@ -48,6 +48,7 @@ TConfirmDecl declaration()
                                  {QStringLiteral("확  정"), kConfirmed},
                                  {QStringLiteral("미확정"), kUnconfirmed}}),
     };
+    d.statusShown = 0; // "전  체"
     d.openEmptyBy = QStringLiteral("edtINSP_NO_S");
     d.todayFields = {QStringLiteral("medINSP_DATE_S"), QStringLiteral("medINSP_DATE_E")};
     d.actionCaption = QStringLiteral("[ 입고확인 ]");
@@ -125,7 +126,8 @@ TfrmOCI020::TfrmOCI020(QWidget* parent)
     pbIng = new QProgressBar(panMaster);
     pbIng->setObjectName(QStringLiteral("pbIng"));
     pbIng->setFixedWidth(200);
-    pbIng->setRange(0, 0);
+    // An empty range would show the bar busy while nothing runs.
+    pbIng->setRange(0, 1);
     pbIng->setValue(0);
     if (auto* box = qobject_cast<QBoxLayout*>(panMaster->layout())) {
         const int at = box->indexOf(bbtAppr) + 1;
@@ -154,7 +156,7 @@ void TfrmOCI020::tickAll(bool ticked)
 void TfrmOCI020::OnValidatePress(const QString& date)
 {
     m_changedElsewhere.clear(); // from a press that failed
-    pbIng->setRange(0, qMax(0, rgdOC010MS->RowCount() - 1));
+    pbIng->setRange(0, qMax(1, rgdOC010MS->RowCount() - 1));
     pbIng->setValue(0);
     QString message;
     if (CheckDayClose(Db(), date, message) == 1)

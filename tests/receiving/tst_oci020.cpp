@@ -13,6 +13,7 @@
 #include "toolkit/DateEdit.h"
 #include "toolkit/RealGrid.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -105,6 +106,8 @@ void TestOCI020::init()
     m_w = showActive<TfrmOCI020>(QSize(1280, 800));
     QVERIFY(m_w);
     m_today = w().GetSystemDate();
+    // The status list opens on "전  체".
+    QVERIFY(child<QComboBox>(w(), "cobAPPR_GUBUN")->currentText().startsWith("전  체"));
     newItem(kItemA, otherClass());
     newItem(kItemB, otherClass(), 2);
     newItem(kFood, foodClass());

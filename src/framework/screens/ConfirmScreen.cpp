@@ -70,7 +70,7 @@ void TConfirmScreen::build()
     lookupfields::bindAll(m_search);
     // No status chosen reads as all.
     if (auto* box = qobject_cast<QComboBox*>(m_search.control(m_decl.statusList)))
-        box->setCurrentIndex(-1);
+        box->setCurrentIndex(m_decl.statusShown);
 
     m_action.build(panMaster, m_decl.action);
     auto* box = new QHBoxLayout(panMaster);

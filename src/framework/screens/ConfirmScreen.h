@@ -42,6 +42,7 @@ struct TConfirmDecl {
     QString searchCaption; // "[ 의뢰조회 ]"
     QList<decl::Field> search;
     QString statusList = QStringLiteral("cobAPPR_GUBUN"); // entries end in their one-character code
+    int statusShown = -1;     // the entry chosen at opening; none reads as all
     QString openEmptyBy;      // the search field searched empty at opening
     QStringList todayFields;  // search dates that start at the server date
     QString actionCaption;    // "[ 의뢰확정 ]"
