@@ -173,7 +173,7 @@ TDocumentDecl declaration()
     TDocumentDecl d;
     d.header = header();
     d.lines = lines();
-    d.linePanelWidth = 330;
+    d.linePanelWidth = 390; // room for the hint beside the received quantity
     d.readLines = receipts::lines;
     d.writeLines = receipts::replaceLines;
     d.deleteLines = receipts::deleteLines;
