@@ -74,6 +74,7 @@ TIssueEntryDecl declaration()
     d.doc.header = header();
     d.doc.lines = StockLines(QStringLiteral("rgdOD010DT"), QStringLiteral("DELI_SEQ"), QStringLiteral("[ 출고 품목 ]"),
                              QStringLiteral("출고수량"));
+    d.doc.lines.itemMissing = QStringLiteral("품목코드를 반드시 입력하세요");
     d.doc.linePanelWidth = 340;
     d.doc.readLines = issues::lines;
     d.doc.writeLines = issues::replaceLines;

@@ -108,6 +108,7 @@ TEntryDecl header()
 TLineEditorDecl lines()
 {
     TLineEditorDecl d;
+    d.itemMissing = QStringLiteral("품목코드를 반드시 입력하세요");
     d.grid = QStringLiteral("rgdOC010DT");
     d.columns = {
         TLineColumn(QStringLiteral("순번"), QStringLiteral("INSP_SEQ"), 40).hidden(),

@@ -183,6 +183,8 @@ void TestODI010::refusals_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("info");
     QTest::newRow("no lines") << "no lines" << "출고 품목을 입력하세요";
+    // "추가" without an item is refused with this screen's own text.
+    QTest::newRow("no item") << "no item" << "출고 품목을 입력하세요";
     QTest::newRow("no warehouse") << "no warehouse" << "출고창고는 반드시 입력하세요";
     QTest::newRow("closed day") << "closed day" << QString(" 해당 일자는 마감 완료 되었습니다.");
     QTest::newRow("refused posting") << "refused posting" << "";
@@ -196,8 +198,14 @@ void TestODI010::refusals()
     TfrmODI010& s = w();
     const int before = scalar("SELECT COUNT(*) FROM OD010MS").toInt();
     startIssue("110");
-    if (situation != "no lines")
+    const bool noLines = situation == "no lines" || situation == "no item";
+    if (!noLines)
         addLine(m_items[0], 2);
+    if (situation == "no item") {
+        m_messages->infos.clear();
+        child<QPushButton>(s, "btnLineAppend")->click();
+        QCOMPARE(m_messages->infos, QStringList{"품목코드를 반드시 입력하세요"});
+    }
     if (situation == "no warehouse") {
         edit(s, "edtSTRG_CODE")->clear();
         edit(s, "edtSTRG_NM")->clear();
@@ -215,7 +223,7 @@ void TestODI010::refusals()
         info = m_today.left(7) + " 해당 월이 구매마감 되었습니다.";
     QCOMPARE(m_messages->infos, QStringList{info});
     QCOMPARE(s.EditState, int(TfrmODI010::esInsert));
-    QCOMPARE(lines()->RowCount(), situation == "no lines" ? 1 : 2);
+    QCOMPARE(lines()->RowCount(), noLines ? 1 : 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM OD010MS").toInt(), before);
     QCOMPARE(scalar("SELECT COUNT(*) FROM OD010DT WHERE ITEM_CODE = :I", {{"I", m_items[0]}}).toInt(), 0);
     QCOMPARE(ledger("110", m_items[0], m_today), QString("0/10"));

@@ -290,7 +290,7 @@ void TLineEditor::addLine()
     QWidget* codeField = code ? (code->partner ? static_cast<QWidget*>(code->partner) : code->control) : nullptr;
     const QString itemCode = strip(kItemCode).toString().trimmed();
     if (itemCode.size() != 8)
-        m_screen->Refuse(QStringLiteral("품목코드는 반드시 입력하세요"), codeField);
+        m_screen->Refuse(m_decl.itemMissing, codeField);
     if (validate)
         validate();
     int row = m_lines->Row();

@@ -49,6 +49,8 @@ struct TLineEditorDecl {
     // The strips's fields in a form of several rows instead of one strip.
     bool stripAsForm = false;
     int formLabelWidth = 64;
+    // The refusal of "추가" without an item.
+    QString itemMissing = QStringLiteral("품목코드는 반드시 입력하세요");
 };
 
 class TLineEditor : public QObject {
