@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
@@ -18,8 +19,6 @@
 
 #include <QPushButton>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 using namespace issuefixture;
@@ -272,7 +271,6 @@ void TestODI010::twoClerksSaveAtOnce()
 {
     if (db::dbsDB().dialect().isSQLite())
         QSKIP("SQLite queues write transactions; the row lock is PostgreSQL's");
-    auto a = m_client->database().openAnother("clerk-a");
     const QString date = "2026-05-04";
     const auto insert = [&date](db::Database& db, int num, const QString& no) {
         db::Query(db, "INSERT INTO OD010MS (DELI_DATE, STRG_CODE, DELI_NUM, DELI_NO, DELI_GUBUN, APPR_GUBUN) "
@@ -282,30 +280,15 @@ void TestODI010::twoClerksSaveAtOnce()
             .bind("NO", no)
             .exec();
     };
-    db::TransactionGuard txA(*a);
-    const int first = issues::nextNumber(*a, date, "110");
-    insert(*a, first, "DEX1");
-    int second = 0;
-    QString failure;
-    std::thread clerkB([&] {
-        try {
-            // A connection belongs to the thread that opened it.
-            auto b = m_client->database().openAnother("clerk-b");
-            db::TransactionGuard txB(*b);
-            second = issues::nextNumber(*b, date, "110");
-            insert(*b, second, "DEX2");
-            txB.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+    const ClerkTurns turns = saveAtOnce(m_client->database(), [&](db::Database& db, int clerk) {
+        const int num = issues::nextNumber(db, date, "110");
+        insert(db, num, QString("DEX%1").arg(clerk));
+        return num;
     });
-    QTest::qWait(500);
-    QCOMPARE(second, 0);
-    txA.commit();
-    clerkB.join();
-    QCOMPARE(failure, QString());
-    QCOMPARE(first, 1);
-    QCOMPARE(second, 2);
+    QVERIFY(turns.secondWaited);
+    QCOMPARE(turns.failure, QString());
+    QCOMPARE(turns.first, 1);
+    QCOMPARE(turns.second, 2);
 }
 
 // Of the counted items of an outlet, the food items with stock become

@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
@@ -18,8 +19,6 @@
 
 #include <QPushButton>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 using namespace issuefixture;
@@ -314,30 +313,15 @@ void TestODI020::twoClerksSaveAtOnce()
             .bind("NO", no)
             .exec();
     };
-    auto a = m_client->database().openAnother("clerk-a");
-    db::TransactionGuard txA(*a);
-    const int first = transfers::nextNumber(*a, date, "110", "120");
-    insert(*a, first, "MOX1");
-    int second = 0;
-    QString failure;
-    std::thread clerkB([&] {
-        try {
-            auto b = m_client->database().openAnother("clerk-b");
-            db::TransactionGuard txB(*b);
-            second = transfers::nextNumber(*b, date, "110", "120");
-            insert(*b, second, "MOX2");
-            txB.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+    const ClerkTurns turns = saveAtOnce(m_client->database(), [&](db::Database& db, int clerk) {
+        const int num = transfers::nextNumber(db, date, "110", "120");
+        insert(db, num, QString("MOX%1").arg(clerk));
+        return num;
     });
-    QTest::qWait(500);
-    QCOMPARE(second, 0);
-    txA.commit();
-    clerkB.join();
-    QCOMPARE(failure, QString());
-    QCOMPARE(first, 1);
-    QCOMPARE(second, 2);
+    QVERIFY(turns.secondWaited);
+    QCOMPARE(turns.failure, QString());
+    QCOMPARE(turns.first, 1);
+    QCOMPARE(turns.second, 2);
 }
 
 QTEST_MAIN(TestODI020)

@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 using namespace issuefixture;
@@ -257,30 +256,15 @@ void TestODI040::twoClerksSaveAtOnce()
             .bind("N", num)
             .exec();
     };
-    auto a = m_client->database().openAnother("clerk-a");
-    db::TransactionGuard txA(*a);
-    const int first = vendorreturns::nextNumber(*a, date, m_vendor);
-    insert(*a, first);
-    int second = 0;
-    QString failure;
-    std::thread clerkB([&] {
-        try {
-            auto b = m_client->database().openAnother("clerk-b");
-            db::TransactionGuard txB(*b);
-            second = vendorreturns::nextNumber(*b, date, m_vendor);
-            insert(*b, second);
-            txB.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+    const ClerkTurns turns = saveAtOnce(m_client->database(), [&](db::Database& db, int) {
+        const int num = vendorreturns::nextNumber(db, date, m_vendor);
+        insert(db, num);
+        return num;
     });
-    QTest::qWait(500);
-    QCOMPARE(second, 0);
-    txA.commit();
-    clerkB.join();
-    QCOMPARE(failure, QString());
-    QCOMPARE(first, 1);
-    QCOMPARE(second, 2);
+    QVERIFY(turns.secondWaited);
+    QCOMPARE(turns.failure, QString());
+    QCOMPARE(turns.first, 1);
+    QCOMPARE(turns.second, 2);
 }
 
 QTEST_MAIN(TestODI040)

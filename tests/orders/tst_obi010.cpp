@@ -3,6 +3,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
@@ -19,8 +20,6 @@
 
 #include <QPushButton>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 
@@ -458,40 +457,27 @@ void TestOBI010::twoClerksSaveAtOnce()
         return num;
     };
     for (int secondSeq : {1, 2}) {
-        auto a = m_client->database().openAnother("clerk-a");
-        db::TransactionGuard txA(*a);
-        const int first = save(*a, QString("ORX%1A").arg(secondSeq), secondSeq == 1 ? 1 : 0);
-        int second = 0;
-        QString failure;
-        std::thread clerkB([&] {
-            try {
-                auto b = m_client->database().openAnother("clerk-b");
-                db::TransactionGuard txB(*b);
-                second = orders::nextNumber(*b, date, vendor);
-                db::insertRow(*b, db::table("OB010MS"),
-                              {{"ORDE_DATE", date}, {"C_CODE", vendor}, {"ORDE_NUM", second}, {"ORDE_NO", QString("ORX%1B").arg(secondSeq)},
-                               {"APPR_GUBUN", "3"}});
-                orders::replaceLines(*b, {{"ORDE_DATE", date}, {"C_CODE", vendor}, {"ORDE_NUM", second}},
-                                     {{{"ITEM_CODE", item}, {"QTY", 1}, {"COST_AMT", 100}, {"AMT", 100},
-                                       {"PURC_NO", "PU99050001"}, {"PURC_SEQ", secondSeq}}});
-                txB.commit();
-            } catch (const EUserExcept& e) {
-                failure = e.message();
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
+        int second = 0; // B's number, also when its save then fails
+        const ClerkTurns turns = saveAtOnce(m_client->database(), [&](db::Database& db, int clerk) {
+            if (clerk == 1)
+                return save(db, QString("ORX%1A").arg(secondSeq), secondSeq == 1 ? 1 : 0);
+            second = orders::nextNumber(db, date, vendor);
+            db::insertRow(db, db::table("OB010MS"),
+                          {{"ORDE_DATE", date}, {"C_CODE", vendor}, {"ORDE_NUM", second}, {"ORDE_NO", QString("ORX%1B").arg(secondSeq)},
+                           {"APPR_GUBUN", "3"}});
+            orders::replaceLines(db, {{"ORDE_DATE", date}, {"C_CODE", vendor}, {"ORDE_NUM", second}},
+                                 {{{"ITEM_CODE", item}, {"QTY", 1}, {"COST_AMT", 100}, {"AMT", 100},
+                                   {"PURC_NO", "PU99050001"}, {"PURC_SEQ", secondSeq}}});
+            return second;
         });
         // B waits for A's lock on the vendor.
-        QTest::qWait(400);
-        QCOMPARE(second, 0);
-        txA.commit();
-        clerkB.join();
-        QCOMPARE(first, secondSeq == 1 ? 1 : 2);
-        QCOMPARE(second, first + 1);
+        QVERIFY(turns.secondWaited);
+        QCOMPARE(turns.first, secondSeq == 1 ? 1 : 2);
+        QCOMPARE(second, turns.first + 1);
         if (secondSeq == 1)
-            QVERIFY2(failure.contains("방금 다른 발주에 등록된"), qPrintable(failure));
+            QVERIFY2(turns.failure.contains("방금 다른 발주에 등록된"), qPrintable(turns.failure));
         else
-            QCOMPARE(failure, QString());
+            QCOMPARE(turns.failure, QString());
     }
     QCOMPARE(ordered("PU99050001"), (QStringList{"1:Y", "2:Y"}));
     QCOMPARE(scalar("SELECT COUNT(*) FROM OB010MS WHERE ORDE_DATE = :D", {{"D", date}}).toInt(), 3);

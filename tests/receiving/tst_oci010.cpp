@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "database/Database.h"
 #include "database/Query.h"
@@ -20,8 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 using namespace receivingtest;
@@ -284,28 +283,12 @@ void TestOCI010::twoClerksSaveAtOnce()
                       {{"INSP_DATE", date}, {"C_CODE", v}, {"INSP_NUM", num}, {"INSP_NO", no}, {"STRG_CODE", "110"}});
         return num;
     };
-    auto a = m_client->database().openAnother("clerk-a");
-    db::TransactionGuard txA(*a);
-    const int first = save(*a, "IN99050001");
-    int second = 0;
-    QString failure;
-    std::thread clerkB([&] {
-        try {
-            auto b = m_client->database().openAnother("clerk-b");
-            db::TransactionGuard txB(*b);
-            second = save(*b, "IN99050002");
-            txB.commit();
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-        }
-    });
-    QTest::qWait(400);
-    QCOMPARE(second, 0);
-    txA.commit();
-    clerkB.join();
-    QCOMPARE(failure, QString());
-    QCOMPARE(first, 1);
-    QCOMPARE(second, 2);
+    const ClerkTurns turns = saveAtOnce(m_client->database(),
+                                        [&](db::Database& db, int clerk) { return save(db, QString("IN9905000%1").arg(clerk)); });
+    QVERIFY(turns.secondWaited);
+    QCOMPARE(turns.failure, QString());
+    QCOMPARE(turns.first, 1);
+    QCOMPARE(turns.second, 2);
 }
 
 // The inspection statement of a receipt, as PDF and read back.

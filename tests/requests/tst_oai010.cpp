@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "common/Session.h"
@@ -23,8 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 
@@ -361,39 +360,21 @@ void TestOAI010::twoClerksSaveAtOnce()
 {
     if (db::dbsDB().dialect().isSQLite())
         QSKIP("SQLite queues write transactions; the row lock is PostgreSQL's");
-    auto a = m_client->database().openAnother("clerk-a");
     const QString date = "2026-05-04";
-    db::TransactionGuard txA(*a);
-    const int first = requests::nextNumber(*a, date, "110");
-    db::Query(*a, "INSERT INTO OA010MS (PURC_DATE, STRG_CODE, PURC_NUM, PURC_NO, APPR_GUBUN) VALUES (:D, '110', :N, 'PUX1', '3')")
-        .bind("D", date)
-        .bind("N", first)
-        .exec();
-    int second = 0;
-    QString failure;
-    std::thread clerkB([&] {
-        try {
-            // A connection belongs to the thread that opened it.
-            auto b = m_client->database().openAnother("clerk-b");
-            db::TransactionGuard txB(*b);
-            second = requests::nextNumber(*b, date, "110");
-            db::Query(*b, "INSERT INTO OA010MS (PURC_DATE, STRG_CODE, PURC_NUM, PURC_NO, APPR_GUBUN) VALUES (:D, '110', :N, 'PUX2', '3')")
-                .bind("D", date)
-                .bind("N", second)
-                .exec();
-            txB.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+    const ClerkTurns turns = saveAtOnce(m_client->database(), [&](db::Database& db, int clerk) {
+        const int num = requests::nextNumber(db, date, "110");
+        db::Query(db, "INSERT INTO OA010MS (PURC_DATE, STRG_CODE, PURC_NUM, PURC_NO, APPR_GUBUN) VALUES (:D, '110', :N, :NO, '3')")
+            .bind("D", date)
+            .bind("N", num)
+            .bind("NO", QString("PUX%1").arg(clerk))
+            .exec();
+        return num;
     });
     // B waits for A's lock on the warehouse.
-    QTest::qWait(500);
-    QCOMPARE(second, 0);
-    txA.commit();
-    clerkB.join();
-    QCOMPARE(failure, QString());
-    QCOMPARE(first, 1);
-    QCOMPARE(second, 2);
+    QVERIFY(turns.secondWaited);
+    QCOMPARE(turns.failure, QString());
+    QCOMPARE(turns.first, 1);
+    QCOMPARE(turns.second, 2);
 }
 
 // Both menus offer the three prints; the resolutions open in their viewer

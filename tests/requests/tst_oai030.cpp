@@ -2,6 +2,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
@@ -18,8 +19,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <thread>
 
 using namespace testsupport;
 
@@ -382,31 +381,15 @@ void TestOAI030::twoClerksNumberTheSameDate()
     const auto quotation = [&](db::Database& db, int seq, const QString& item) {
         requests::insertQuotation(db, {{"ESTI_DATE", date}, {"ESTI_SEQ", seq}, {"ITEM_CODE", item}, {"QTY", 1}});
     };
-    auto a = m_client->database().openAnother("clerk-a");
-    db::TransactionGuard txA(*a);
-    const int first = requests::nextQuotationSeq(*a, date);
-    quotation(*a, first, m_items.at(0));
-    int second = -1;
-    QString failure;
-    std::thread clerkB([&] {
-        try {
-            // A connection belongs to the thread that opened it.
-            auto b = m_client->database().openAnother("clerk-b");
-            db::TransactionGuard txB(*b);
-            second = requests::nextQuotationSeq(*b, date);
-            quotation(*b, second, m_items.at(1));
-            txB.commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+    const ClerkTurns turns = saveAtOnce(m_client->database(), [&](db::Database& db, int clerk) {
+        const int seq = requests::nextQuotationSeq(db, date);
+        quotation(db, seq, m_items.at(clerk - 1));
+        return seq;
     });
     // B waits for A's lock on the date.
-    QTest::qWait(500);
-    QCOMPARE(second, -1);
-    txA.commit();
-    clerkB.join();
-    QCOMPARE(failure, QString());
-    QCOMPARE(second, first + 1);
+    QVERIFY(turns.secondWaited);
+    QCOMPARE(turns.failure, QString());
+    QCOMPARE(turns.second, turns.first + 1);
 }
 
 QTEST_MAIN(TestOAI030)
