@@ -44,6 +44,9 @@ Lookup vendorByCode();
 // Entry screens offer vendors in use only; report screens every vendor.
 enum class VendorScope { InUse, All };
 Lookup vendorByName(VendorScope scope);
+// The two scopes as lookups of their own, for field declarations.
+inline Lookup allVendors() { return vendorByName(VendorScope::All); }
+inline Lookup vendorsInUse() { return vendorByName(VendorScope::InUse); }
 
 Lookup employeeByNumber();
 Lookup employeeByName(); // work orders

@@ -20,11 +20,6 @@ const QStringList kWarehouseWidths{QStringLiteral("8"), QStringLiteral("30")};
 const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")};
 const QStringList kVendorWidths{QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("10")};
 
-reference::Lookup vendors()
-{
-    return reference::vendorByName(reference::VendorScope::InUse);
-}
-
 // Whole won, half away from zero.
 double won(double amount)
 {
@@ -47,7 +42,7 @@ TEntryDecl header()
             .lookup(issues::warehouseLookup, QStringLiteral("pbtnSTRG_CODE_S"), kWarehouseWidths)
             .name(QStringLiteral("edtSTRG_NM_S"), QStringLiteral("STRG_CODE_NM"), 120),
         Name(QStringLiteral("edtC_CODE_NM_S"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 130)
-            .lookup(vendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
+            .lookup(reference::vendorsInUse, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE_S"), QStringLiteral("C_CODE"), 70),
     };
     d.openEmptyBy = QStringLiteral("edtSTRG_CODE_S");
@@ -66,7 +61,7 @@ TEntryDecl header()
             .fixedOnEdit()
             .required(QStringLiteral("반품일자는 반드시 입력하세요")),
         Name(QStringLiteral("edtC_CODE_NM"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 150)
-            .lookup(vendors, QStringLiteral("pbtnC_CODE"), kVendorWidths)
+            .lookup(reference::vendorsInUse, QStringLiteral("pbtnC_CODE"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE"), QStringLiteral("C_CODE"), 70)
             .fixedOnEdit()
             .required(QStringLiteral("거래처는 반드시 입력하세요"))

@@ -17,11 +17,6 @@ namespace {
 const QStringList kVendorWidths{QStringLiteral("12"), QStringLiteral("40"), QStringLiteral("15"), QStringLiteral("10")};
 const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("40")};
 
-reference::Lookup vendors()
-{
-    return reference::vendorByName(reference::VendorScope::All);
-}
-
 TEntryDecl declaration()
 {
     TEntryDecl d;
@@ -31,7 +26,7 @@ TEntryDecl declaration()
     d.grid = QStringLiteral("rdgOX020MS");
     d.search = {
         Name(QStringLiteral("edtC_CODE_NM"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 140)
-            .lookup(vendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
+            .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE"), QStringLiteral("C_CODE"), 64),
         Name(QStringLiteral("edtITEM_NAME"), QStringLiteral("품 목 명"), QStringLiteral("ITEM_NAME"), 150)
             .lookup([] { return prices::itemLookup(false); }, QStringLiteral("pbtnITEM_CODE_S"), kItemWidths)
@@ -51,7 +46,7 @@ TEntryDecl declaration()
     };
     d.input = {
         Name(QStringLiteral("dbeC_CODE_NM"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 160)
-            .lookup(vendors, QStringLiteral("pbtnC_CODE"), kVendorWidths)
+            .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE"), kVendorWidths)
             .code(QStringLiteral("dbeC_CODE"), QStringLiteral("C_CODE"), 76),
         Name(QStringLiteral("dbeItem_name"), QStringLiteral("* 품 목 명"), QStringLiteral("ITEM_NAME"), 160)
             .lookup([] { return prices::itemLookup(true); }, QStringLiteral("pbtnItem_code"), kItemWidths)

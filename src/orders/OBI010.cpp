@@ -29,16 +29,6 @@ namespace {
 const QStringList kVendorWidths{QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("10")};
 const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("6")};
 
-reference::Lookup allVendors()
-{
-    return reference::vendorByName(reference::VendorScope::All);
-}
-
-reference::Lookup vendorsInUse()
-{
-    return reference::vendorByName(reference::VendorScope::InUse);
-}
-
 TEntryDecl header()
 {
     TEntryDecl d;
@@ -50,7 +40,7 @@ TEntryDecl header()
         Date(QStringLiteral("medORDE_DATE_S"), QStringLiteral("발주기간"), QStringLiteral("ORDE_DATE_S"), 84),
         Date(QStringLiteral("medORDE_DATE_E"), QStringLiteral("~"), QStringLiteral("ORDE_DATE_E"), 84).beside(),
         Name(QStringLiteral("edtC_CODE_NM_S"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 130)
-            .lookup(allVendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
+            .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE_S"), QStringLiteral("C_CODE"), 70),
         Text(QStringLiteral("edtORDE_NO_S"), QStringLiteral("발주번호"), QStringLiteral("ORDE_NO"), 120).length(15).upperCase(),
     };
@@ -86,7 +76,7 @@ TEntryDecl header()
             .required(QStringLiteral("발주일자는 반드시 입력하세요")),
         Display(QStringLiteral("edtORDE_NO"), QStringLiteral("발주번호"), QStringLiteral("ORDE_NO"), 110).fixedOnEdit().beside(),
         Name(QStringLiteral("edtC_CODE_NM"), QStringLiteral("* 거 래 처"), QStringLiteral("C_CODE_NM"), 140)
-            .lookup(vendorsInUse, QStringLiteral("pbtnC_CODE"), kVendorWidths)
+            .lookup(reference::vendorsInUse, QStringLiteral("pbtnC_CODE"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE"), QStringLiteral("C_CODE"), 70)
             .fixedOnEdit()
             .beside(),

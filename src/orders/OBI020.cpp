@@ -24,11 +24,6 @@ QString status(const QString& code)
     return orders::statusName(code);
 }
 
-reference::Lookup allVendors()
-{
-    return reference::vendorByName(reference::VendorScope::All);
-}
-
 TConfirmDecl declaration()
 {
     TConfirmDecl d;
@@ -44,7 +39,7 @@ TConfirmDecl declaration()
                                  {status(orders::Confirmed), orders::Confirmed},
                                  {status(orders::Pending), orders::Pending}}),
         Name(QStringLiteral("edtC_CODE_NM"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 130)
-            .lookup(allVendors, QStringLiteral("pbtnC_CODE"), {QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("10")})
+            .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE"), {QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("10")})
             .code(QStringLiteral("edtC_CODE"), QStringLiteral("C_CODE"), 70),
     };
     d.openEmptyBy = QStringLiteral("edtORDE_NO_S");

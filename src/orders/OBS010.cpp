@@ -23,7 +23,7 @@ decl::Report declaration()
                 decl::Date(QStringLiteral("medORDE_DATE_E"), QStringLiteral("~"), QStringLiteral("ORDE_DATE_E"), 84)
                     .beside(),
                 decl::Name(QStringLiteral("edtC_CODE_NM_S"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 140)
-                    .lookup([] { return reference::vendorByName(reference::VendorScope::All); },
+                    .lookup(reference::allVendors,
                             QStringLiteral("pbtnC_CODE_S"))
                     .code(QStringLiteral("edtC_CODE_S"), QStringLiteral("C_CODE"), 60)
                     .beside(),

@@ -32,16 +32,6 @@ const QStringList kItemWidths{QStringLiteral("10"), QStringLiteral("40"), QStrin
 // Lines of items whose stock is not kept: sky blue.
 const QColor kNotStocked(0xA6, 0xCA, 0xF0);
 
-reference::Lookup allVendors()
-{
-    return reference::vendorByName(reference::VendorScope::All);
-}
-
-reference::Lookup vendorsInUse()
-{
-    return reference::vendorByName(reference::VendorScope::InUse);
-}
-
 TEntryDecl header()
 {
     TEntryDecl d;
@@ -53,7 +43,7 @@ TEntryDecl header()
         Date(QStringLiteral("medINSP_DATE_S"), QStringLiteral("검수기간"), QStringLiteral("INSP_DATE_S"), 84),
         Date(QStringLiteral("medINSP_DATE_E"), QStringLiteral("~"), QStringLiteral("INSP_DATE_E"), 84).beside(),
         Name(QStringLiteral("edtC_CODE_NM_S"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 130)
-            .lookup(allVendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
+            .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE_S"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE_S"), QStringLiteral("C_CODE"), 70),
         Text(QStringLiteral("edtINSP_NO_S"), QStringLiteral("입고번호"), QStringLiteral("INSP_NO"), 120).length(15).upperCase(),
     };
@@ -82,7 +72,7 @@ TEntryDecl header()
             .required(QStringLiteral("검수일자는 반드시 입력하세요")),
         Display(QStringLiteral("edtINSP_NO"), QStringLiteral("입고번호"), QStringLiteral("INSP_NO"), 110).fixedOnEdit().beside(),
         Name(QStringLiteral("edtC_CODE_NM"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 140)
-            .lookup(vendorsInUse, QStringLiteral("pbtnC_CODE"), kVendorWidths)
+            .lookup(reference::vendorsInUse, QStringLiteral("pbtnC_CODE"), kVendorWidths)
             .code(QStringLiteral("edtC_CODE"), QStringLiteral("C_CODE"), 70)
             .fixedOnEdit()
             .beside(),

@@ -26,11 +26,6 @@ const QString kConfirmed = QStringLiteral("Y");
 const QString kUnconfirmed = QStringLiteral("N");
 const QString kStatus = QStringLiteral("PUT_GUBUN");
 
-reference::Lookup allVendors()
-{
-    return reference::vendorByName(reference::VendorScope::All);
-}
-
 TConfirmDecl declaration()
 {
     TConfirmDecl d;
@@ -40,7 +35,7 @@ TConfirmDecl declaration()
         Date(QStringLiteral("medINSP_DATE_S"), QStringLiteral("검수기간"), QStringLiteral("INSP_DATE_S"), 90),
         Date(QStringLiteral("medINSP_DATE_E"), QStringLiteral("~"), QStringLiteral("INSP_DATE_E"), 90).beside(),
         Name(QStringLiteral("edtC_CODE_NM_S"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 130)
-            .lookup(allVendors, QStringLiteral("pbtnC_CODE_S"), {QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("10")})
+            .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE_S"), {QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("10")})
             .code(QStringLiteral("edtC_CODE_S"), QStringLiteral("C_CODE"), 70),
         Text(QStringLiteral("edtINSP_NO_S"), QStringLiteral("입고번호"), QStringLiteral("INSP_NO"), 110).length(15).upperCase(),
         confirmdecl::statusList(QStringLiteral("확정구분"), kStatus,

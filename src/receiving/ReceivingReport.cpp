@@ -37,7 +37,7 @@ QStringList periodComponents()
 decl::Field vendorField()
 {
     return decl::Name(QStringLiteral("edtC_CODE_NM_S"), QStringLiteral("거 래 처"), QStringLiteral("C_CODE_NM"), 140)
-        .lookup([] { return reference::vendorByName(reference::VendorScope::All); }, QStringLiteral("pbtnC_CODE_S"))
+        .lookup(reference::allVendors, QStringLiteral("pbtnC_CODE_S"))
         .code(QStringLiteral("edtC_CODE_S"), QStringLiteral("C_CODE"), 60)
         .beside();
 }
