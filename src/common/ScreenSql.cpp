@@ -82,6 +82,52 @@ void LockNumbering(db::Database& db, const QString& table, const QVariantHash& k
     q.bind(QStringLiteral("KEY"), parts.join(QLatin1Char('|'))).exec();
 }
 
+std::optional<QVariantHash> LockedRow(db::Database& db, const QString& table, const QVariantHash& key,
+                                      const QStringList& columns)
+{
+    QStringList selected;
+    for (const QString& c : columns)
+        selected << identifier(c);
+    QStringList conditions;
+    QStringList names = key.keys();
+    names.sort();
+    for (const QString& k : names)
+        conditions << QStringLiteral("%1 = :%1").arg(identifier(k));
+    if (selected.isEmpty() || conditions.isEmpty())
+        throw db::DbError(QStringLiteral("%1: a locked row needs columns and a key").arg(table));
+    db::Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected.join(QStringLiteral(", ")), identifier(table),
+                                                                   conditions.join(QStringLiteral(" AND ")))
+                        + db.dialect().forUpdate());
+    q.bindAll(key).exec();
+    if (!q.next())
+        return std::nullopt;
+    QVariantHash row;
+    for (const QString& c : columns)
+        row.insert(c, q.value(c));
+    return row;
+}
+
+QString ChangedElsewhereMessage(const QString& numberCaption, const QString& number)
+{
+    const QString text = QStringLiteral("현재내용과 다릅니다. 확인하시고 처리하십시오.");
+    if (numberCaption.isEmpty())
+        return text;
+    return QStringLiteral("[%1 : %2] ").arg(numberCaption, number.trimmed()) + text;
+}
+
+bool SameValue(const QVariant& stored, const QVariant& shown)
+{
+    const QString a = stored.isNull() ? QString() : stored.toString().trimmed();
+    QString b = shown.isNull() ? QString() : shown.toString().trimmed();
+    if (a == b)
+        return true;
+    bool aNumber = false;
+    bool bNumber = false;
+    const double x = a.toDouble(&aNumber);
+    const double y = b.remove(QLatin1Char(',')).toDouble(&bNumber);
+    return aNumber && bNumber && qAbs(x - y) <= 1e-9 * qMax(1.0, qAbs(x));
+}
+
 QString SubtreeCte(const QString& table, const QString& codeColumn, const QString& parentColumn,
                    const QString& startCondition)
 {

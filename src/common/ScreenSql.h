@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantHash>
+
+#include <optional>
 
 namespace db {
 class Database;
@@ -40,6 +43,24 @@ void LockRows(db::Database& db, const QString& table, const QVariantHash& keys);
 // ends. Every saver numbering under that key must take it first.
 //   LockNumbering(db, "OA020MS", {{"ESTI_DATE", date}});
 void LockNumbering(db::Database& db, const QString& table, const QVariantHash& keys);
+
+// Locks one row of `table` (found by every value of `key`) until the
+// transaction ends and answers its stored `columns`, or nothing when the
+// row is gone. On PostgreSQL a row another transaction is changing is
+// waited for and read as that transaction left it; on SQLite the write
+// transaction holds the database already.
+//   const auto now = LockedRow(db, "OD010MS", key, {"APPR_GUBUN", "U_DATE"});
+std::optional<QVariantHash> LockedRow(db::Database& db, const QString& table, const QVariantHash& key,
+                                      const QStringList& columns);
+
+// The refusal of an action on a document another user changed since the
+// screen showed it: "[발주번호 : X] 현재내용과 다릅니다. 확인하시고 처리하십시오."
+// (without a caption, the sentence alone).
+QString ChangedElsewhereMessage(const QString& numberCaption, const QString& number);
+
+// Whether a stored value is the one a screen shows: texts compare trimmed,
+// NULL as an empty text, numbers as numbers (a grid's "1,200.0" is 1200).
+bool SameValue(const QVariant& stored, const QVariant& shown);
 
 // The start of a statement over a sub-tree of a table that keeps its
 // parent's code in each row: SUB holds the codes of the rows matching

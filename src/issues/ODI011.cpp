@@ -53,6 +53,8 @@ TIssueConfirmDecl declaration()
     };
     c.lineCountColumn = 2;
     c.key = {QStringLiteral("DELI_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("DELI_NUM")};
+    c.table = QStringLiteral("OD010MS");
+    c.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE"), QStringLiteral("APPR_EMP_NO")}, QStringLiteral("출고번호"), QStringLiteral("DELI_NO"));
     c.list = issues::confirmRows;
     c.lines = issues::lines;
     d.numberColumn = QStringLiteral("DELI_NO");

@@ -77,6 +77,9 @@ TIssueConfirmDecl declaration(const QString& kind)
     c.lineCountColumn = 2;
     c.key = {QStringLiteral("MOVE_DATE"), QStringLiteral("FROM_STRG_CODE"), QStringLiteral("TO_STRG_CODE"),
              QStringLiteral("MOVE_NUM")};
+    c.table = QStringLiteral("OD020MS");
+    c.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE"), QStringLiteral("APPR_EMP_NO")},
+                              withIssue ? QStringLiteral("이동번호") : QStringLiteral("출고번호"), QStringLiteral("MOVE_NO"));
     c.list = [kind](db::Database& db, const QVariantHash& search) { return transfers::confirmRows(db, search, kind); };
     c.lines = transfers::lines;
     d.numberColumn = QStringLiteral("MOVE_NO");

@@ -31,6 +31,7 @@ TEntryDecl header()
     TEntryDecl d;
     d.caption = QStringLiteral("반품 등록");
     d.table = QStringLiteral("OD030MS");
+    d.guard = changeguard::on({});
     d.dataSet = QStringLiteral("cdsOD030MS");
     d.grid = QStringLiteral("rgdOD030MS");
     d.search = {

@@ -16,6 +16,7 @@ TEntryDecl header()
     TEntryDecl d;
     d.caption = QStringLiteral("기타 출고 등록");
     d.table = QStringLiteral("OD010MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE")}, QStringLiteral("출고번호"), QStringLiteral("DELI_NO"));
     d.dataSet = QStringLiteral("cdsOD010MS");
     d.grid = QStringLiteral("rgdOD010MS");
     d.search = {

@@ -62,6 +62,7 @@ TEntryDecl header(const TTransferTexts& t)
     TEntryDecl d;
     d.caption = t.caption;
     d.table = QStringLiteral("OD020MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE")}, t.numberCaption, QStringLiteral("MOVE_NO"));
     d.dataSet = QStringLiteral("cdsOD020MS");
     d.grid = QStringLiteral("rgdOD020MS");
     d.search = {

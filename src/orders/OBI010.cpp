@@ -34,6 +34,7 @@ TEntryDecl header()
     TEntryDecl d;
     d.caption = QStringLiteral("구매발주 등록");
     d.table = QStringLiteral("OB010MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN")}, QStringLiteral("발주번호"), QStringLiteral("ORDE_NO"));
     d.dataSet = QStringLiteral("cdsOB010MS");
     d.grid = QStringLiteral("rgdOB010MS");
     d.search = {

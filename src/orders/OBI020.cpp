@@ -83,6 +83,8 @@ TConfirmDecl declaration()
         TLineColumn(QStringLiteral("비    고"), QStringLiteral("REMARK"), 180),
     };
     d.key = {QStringLiteral("ORDE_DATE"), QStringLiteral("C_CODE"), QStringLiteral("ORDE_NUM")};
+    d.table = QStringLiteral("OB010MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE"), QStringLiteral("APPR_EMP_NO")}, QStringLiteral("발주번호"), QStringLiteral("ORDE_NO"));
     d.confirmed = orders::Confirmed;
     d.statusName = status;
     d.list = orders::orderRows;
@@ -122,34 +124,21 @@ QString TfrmOBI020::received(int row) const
 // nothing of the press is done.
 QString TfrmOBI020::NewStatus(int row)
 {
-    m_changedElsewhere.clear(); // from a press that failed
     const bool cancelling = rgdOB010MS->Cells(kStatus, row) == orders::Confirmed;
     if (cancelling && orders::hasReceipts(Db(), KeyOf(row)))
         Refuse(received(row));
     return cancelling ? orders::Cancelled : orders::Confirmed;
 }
 
-// An order whose status changed since the search is reported and skipped.
+// The framework has skipped an order whose status changed since the search.
 bool TfrmOBI020::Apply(int row, const QString& newStatus, const QString& empNo, const QString& date)
 {
     const QVariantHash key = KeyOf(row);
-    if (orders::currentStatus(Db(), key) != rgdOB010MS->Cells(kStatus, row)) {
-        m_changedElsewhere << QStringLiteral("[발주번호 : ") + rgdOB010MS->Cells(QStringLiteral("ORDE_NO"), row)
-                + QStringLiteral("] 현재내용과 다릅니다. 확인하시고 처리하십시오.");
-        return false;
-    }
     // Received against since the search.
     if (newStatus == orders::Cancelled && orders::hasReceipts(Db(), key))
         throw EUserExcept(received(row));
     orders::setConfirmation(Db(), key, newStatus, empNo, date);
     return true;
-}
-
-void TfrmOBI020::OnConfirmed()
-{
-    for (const QString& message : std::as_const(m_changedElsewhere))
-        ShowInfoMsg(message);
-    m_changedElsewhere.clear();
 }
 
 void TfrmOBI020::glOnEnterEvent(QWidget* sender)

@@ -20,7 +20,6 @@ public:
 protected:
     QString NewStatus(int row) override;
     bool Apply(int row, const QString& status, const QString& empNo, const QString& date) override;
-    void OnConfirmed() override;
     void OnStyleCell(int col, int row, TCellStyle& style) override;
     void glOnEnterEvent(QWidget* sender) override;
     void glOnExitEvent(QWidget* sender) override;
@@ -28,6 +27,4 @@ protected:
 private:
     void leaveEmployee();
     QString received(int row) const;
-
-    QStringList m_changedElsewhere; // orders of the press changed since the search
 };

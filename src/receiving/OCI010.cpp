@@ -37,6 +37,7 @@ TEntryDecl header()
     TEntryDecl d;
     d.caption = QStringLiteral("검수입고 등록");
     d.table = QStringLiteral("OC010MS");
+    d.guard = changeguard::on({QStringLiteral("PUT_DATE"), QStringLiteral("PUT_EMP_NO")}, QStringLiteral("입고번호"), QStringLiteral("INSP_NO"));
     d.dataSet = QStringLiteral("cdsOC010MS");
     d.grid = QStringLiteral("rgdOC010MS");
     d.search = {

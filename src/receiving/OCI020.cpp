@@ -98,6 +98,8 @@ TConfirmDecl declaration()
     };
     d.lineCountColumn = 2;
     d.key = {QStringLiteral("INSP_DATE"), QStringLiteral("C_CODE"), QStringLiteral("INSP_NUM")};
+    d.table = QStringLiteral("OC010MS");
+    d.guard = changeguard::on({QStringLiteral("PUT_DATE"), QStringLiteral("PUT_EMP_NO")}, QStringLiteral("입고번호"), QStringLiteral("INSP_NO"));
     d.statusColumn = kStatus;
     d.confirmed = kConfirmed;
     d.statusName = [](const QString&) { return QString(); };
@@ -150,7 +152,6 @@ void TfrmOCI020::tickAll(bool ticked)
 // Nothing is posted on, or taken back from, a closed day.
 void TfrmOCI020::OnValidatePress(const QString& date)
 {
-    m_changedElsewhere.clear(); // from a press that failed
     pbIng->setRange(0, qMax(1, rgdOC010MS->RowCount() - 1));
     pbIng->setValue(0);
     QString message;
@@ -171,24 +172,10 @@ bool TfrmOCI020::Apply(int row, const QString& status, const QString& empNo, con
     receipt.inspNo = rgdOC010MS->Cells(QStringLiteral("INSP_NO"), row).trimmed();
     receipt.strgCode = rgdOC010MS->Cells(QStringLiteral("STRG_CODE"), row).trimmed();
     receipt.outlet = rgdOC010MS->Cells(QStringLiteral("STRG_GUBUN"), row).trimmed() == QLatin1String("Y");
-    const QString listed = rgdOC010MS->Cells(QStringLiteral("PUT_DATE"), row).trimmed() + QLatin1Char('/')
-        + rgdOC010MS->Cells(QStringLiteral("PUT_EMP_NO"), row).trimmed();
-    if (receipts::storedConfirmation(Db(), receipt.key) != listed) {
-        m_changedElsewhere << QStringLiteral("[입고번호 : ") + receipt.inspNo
-                + QStringLiteral("] 현재내용과 다릅니다. 확인하시고 처리하십시오.");
-        return false;
-    }
     const QString refusal = status == kConfirmed ? receipts::confirm(Db(), receipt, date, empNo) : receipts::cancel(Db(), receipt);
     if (!refusal.isEmpty())
         throw EUserExcept(refusal);
     return true;
-}
-
-void TfrmOCI020::OnConfirmed()
-{
-    for (const QString& message : std::as_const(m_changedElsewhere))
-        ShowInfoMsg(message);
-    m_changedElsewhere.clear();
 }
 
 // Every search, also the one after a press, sets the progress back.

@@ -27,7 +27,6 @@ protected:
     void OnValidatePress(const QString& date) override;
     QString NewStatus(int row) override;
     bool Apply(int row, const QString& status, const QString& empNo, const QString& date) override;
-    void OnConfirmed() override;
     void glSelect() override;
     void glOnEnterEvent(QWidget* sender) override;
     void glOnExitEvent(QWidget* sender) override;
@@ -35,6 +34,4 @@ protected:
 private:
     void tickAll(bool ticked);
     void leaveEmployee();
-
-    QStringList m_changedElsewhere; // receipts of the press changed since the search
 };

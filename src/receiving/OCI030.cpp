@@ -20,6 +20,7 @@ TEntryDecl header()
     TEntryDecl d;
     d.caption = QStringLiteral("불출 반입 등록");
     d.table = QStringLiteral("OD010MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE")}, QStringLiteral("관리번호"), QStringLiteral("DELI_NO"));
     d.dataSet = QStringLiteral("cdsOD010MS");
     d.grid = QStringLiteral("rgdOD010MS");
     d.search = {

@@ -46,6 +46,7 @@ TEntryDecl header()
     TEntryDecl d;
     d.caption = QStringLiteral("구매의뢰 등록");
     d.table = QStringLiteral("OA010MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN")}, QStringLiteral("의뢰번호"), QStringLiteral("PURC_NO"));
     d.dataSet = QStringLiteral("cdsOA010MS");
     d.grid = QStringLiteral("rdgOA010MS");
     d.search = {

@@ -78,6 +78,8 @@ TConfirmDecl declaration()
         TLineColumn(QStringLiteral("처래처코드"), QStringLiteral("C_CODE"), 80).hidden(),
     };
     d.key = {QStringLiteral("PURC_DATE"), QStringLiteral("STRG_CODE"), QStringLiteral("PURC_NUM")};
+    d.table = QStringLiteral("OA010MS");
+    d.guard = changeguard::on({QStringLiteral("APPR_GUBUN"), QStringLiteral("APPR_DATE"), QStringLiteral("APPR_EMP_NO")}, QStringLiteral("의뢰번호"), QStringLiteral("PURC_NO"));
     d.confirmed = requeststatus::Approved;
     d.statusName = status;
     d.list = approval::requests;

@@ -52,6 +52,8 @@ private slots:
     void refusals();
     void cancelledIssueIsEditedAndPostedAgain();
     void twoClerksSaveAtOnce();
+    void changedElsewhereIsRefused_data();
+    void changedElsewhereIsRefused();
     void stockCountLoadsTheOutletsFoodStock();
 
 private:
@@ -289,6 +291,78 @@ void TestODI010::twoClerksSaveAtOnce()
     QCOMPARE(turns.failure, QString());
     QCOMPARE(turns.first, 1);
     QCOMPARE(turns.second, 2);
+}
+
+void TestODI010::changedElsewhereIsRefused_data()
+{
+    QTest::addColumn<QString>("action");    // what this clerk does: delete, deleteWhileAsked, edit
+    QTest::addColumn<QString>("meanwhile"); // what another user does first: confirm, delete
+    QTest::newRow("delete after another's confirmation") << "delete" << "confirm";
+    QTest::newRow("confirmed while the delete is asked") << "deleteWhileAsked" << "confirm";
+    QTest::newRow("delete after another's delete") << "delete" << "delete";
+    QTest::newRow("edit saved after another's confirmation") << "edit" << "confirm";
+}
+
+// A pending issue listed here is confirmed (posted) or deleted by another
+// user before this clerk's delete or edit reaches the database: nothing of
+// it is written, the clerk is told and the list is read again; the
+// document and the ledger are what the other user left.
+void TestODI010::changedElsewhereIsRefused()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, meanwhile);
+    TfrmODI010& s = w();
+    db::Query(db::dbsDB(), "INSERT INTO OD010MS (DELI_DATE, STRG_CODE, DELI_NUM, DELI_NO, DELI_GUBUN, APPR_GUBUN) "
+                           "VALUES (:D, '110', 901, 'DEX1', '1', '3')")
+        .bind("D", m_today)
+        .exec();
+    db::Query(db::dbsDB(), "INSERT INTO OD010DT (DELI_DATE, STRG_CODE, DELI_NUM, DELI_SEQ, ITEM_CODE, QTY) "
+                           "VALUES (:D, '110', 901, 1, :I, 4)")
+        .bind("D", m_today)
+        .bind("I", m_items[0])
+        .exec();
+    QTest::keyClick(&s, Qt::Key_F3);
+    QVERIFY(s.List()->Locate("DELI_NO", "DEX1"));
+    const auto other = [&] {
+        anotherUser(m_client->database(), [&](db::Database& db) {
+            if (meanwhile == "confirm") {
+                issues::setConfirmation(db, "DEX1", issues::Confirmed, "P1002", m_today);
+                QCOMPARE(db::procedures::postIssue(db, "DEX1", "INS"), QString("Y"));
+            } else {
+                issues::deleteLines(db, {{"DELI_DATE", m_today}, {"STRG_CODE", "110"}, {"DELI_NUM", 901}});
+                db::Query(db, "DELETE FROM OD010MS WHERE DELI_NO = 'DEX1'").exec();
+            }
+        });
+    };
+    if (action == "edit") {
+        QTest::keyClick(&s, Qt::Key_F5);
+        QCOMPARE(s.EditState, int(TfrmODI010::esEdit));
+        addLine(m_items[1], 1);
+        other();
+        QTest::keyClick(&s, Qt::Key_F2);
+    } else {
+        if (action == "delete")
+            other();
+        else
+            m_messages->whileAsked = other;
+        m_messages->answers = {true};
+        QTest::keyClick(&s, Qt::Key_F9);
+    }
+    QCOMPARE(m_messages->infos, QStringList{"[출고번호 : DEX1] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(s.EditState, int(TfrmODI010::esBrowse));
+    if (meanwhile == "confirm") {
+        QCOMPARE(issueLines("DEX1"), QStringList{"1:" + m_items[0] + ":4"});
+        QCOMPARE(ledger("110", m_items[0], m_today), QString("4/6"));
+        // Read again: the list shows the confirmation.
+        QVERIFY(s.List()->Locate("DELI_NO", "DEX1"));
+        QCOMPARE(s.List()->Value("APPR_GUBUN").toString(), QString("2"));
+    } else {
+        QCOMPARE(scalar("SELECT COUNT(*) FROM OD010MS WHERE DELI_NO = 'DEX1'").toInt(), 0);
+        QCOMPARE(ledger("110", m_items[0], m_today), QString("0/10"));
+        QVERIFY(!s.List()->Locate("DELI_NO", "DEX1"));
+    }
+    QCOMPARE(ledger("110", m_items[1], m_today), QString("0/3"));
+    QCOMPARE(ledgerDifferences(), QStringList());
 }
 
 // Of the counted items of an outlet, the food items with stock become

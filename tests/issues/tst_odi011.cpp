@@ -4,12 +4,14 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "database/procedures/Procedures.h"
 #include "issues/ODI011.h"
+#include "issues/sql/Issues.h"
 #include "toolkit/DateEdit.h"
 #include "toolkit/RealGrid.h"
 
@@ -30,6 +32,8 @@ private slots:
     void refusedRowLeavesTheWholePressUndone();
     void closedDaysRefuse_data();
     void closedDaysRefuse();
+    void changedElsewhereIsSkipped_data();
+    void changedElsewhereIsSkipped();
 
 private:
     TfrmODI011& w() { return *m_w; }
@@ -182,6 +186,66 @@ void TestODI011::closedDaysRefuse()
     QCOMPARE(stored("DEX1"), before);
     QCOMPARE(ledger("110", m_items[0], m_today), cancelling ? QString("4/6") : QString("0/10"));
     QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+void TestODI011::changedElsewhereIsSkipped_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("stays"); // DEX1 afterwards, as stored()
+    QTest::addColumn<QString>("ledger"); // of DEX1's item
+    QTest::newRow("confirmed by another at the same moment") << "confirm" << "2/" << "4/6";
+    QTest::newRow("deleted by another") << "delete" << "" << "0/10";
+    QTest::newRow("cancelled by another") << "cancel" << "1/" << "0/10";
+}
+
+// Another user confirms, deletes or cancels DEX1 while this clerk's press
+// is on its way (on PostgreSQL the press meets the other's open
+// transaction, waits for it and then reads what it left): DEX1 is skipped
+// with the message, never posted or reversed twice; DEX2 of the same press
+// is confirmed; the list is read again.
+void TestODI011::changedElsewhereIsSkipped()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, stays);
+    QFETCH(QString, ledger);
+    pendingIssue("DEX1", 1, m_items[0], 4);
+    pendingIssue("DEX2", 2, m_items[1], 1);
+    if (meanwhile == "cancel") {
+        issues::setConfirmation(db::dbsDB(), "DEX1", issues::Confirmed, "P1001", m_today);
+        QCOMPARE(db::procedures::postIssue(db::dbsDB(), "DEX1", "INS"), QString("Y"));
+    }
+    search();
+    QCOMPARE(list()->RowCount(), 2);
+    {
+        OpenTransaction other(m_client->database(), [&](db::Database& db) {
+            if (meanwhile == "delete") {
+                db.exec("DELETE FROM OD010DT WHERE DELI_NUM = 901");
+                db.exec("DELETE FROM OD010MS WHERE DELI_NO = 'DEX1'");
+                return;
+            }
+            const bool confirming = meanwhile == "confirm";
+            issues::setConfirmation(db, "DEX1", confirming ? issues::Confirmed : issues::Cancelled, "P1002", m_today);
+            if (db::procedures::postIssue(db, "DEX1", confirming ? "INS" : "DEL") != "Y")
+                throw std::runtime_error("not posted");
+        });
+        QCOMPARE(other.failure, QString());
+        press({0, 1}, m_today);
+        other.finish();
+        QCOMPARE(other.failure, QString());
+    }
+    QCOMPARE(m_messages->infos, QStringList{"[출고번호 : DEX1] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(scalar("SELECT COALESCE(MAX(APPR_GUBUN || '/'), '') FROM OD010MS WHERE DELI_NO = 'DEX1'").toString(), stays);
+    QCOMPARE(issuefixture::ledger("110", m_items[0], m_today), ledger);
+    QCOMPARE(stored("DEX2"), "2/" + m_today);
+    QCOMPARE(issuefixture::ledger("110", m_items[1], m_today), QString("1/9"));
+    QCOMPARE(ledgerDifferences(), QStringList());
+    // Read again: no row is left ticked, DEX2 shows its confirmation.
+    for (int row = 0; row < list()->RowCount(); ++row) {
+        QVERIFY(!list()->Checked(0, row));
+        if (list()->Cells("DELI_NO", row) == "DEX2")
+            QCOMPARE(list()->Cells("APPR_GUBUN", row), QString("2"));
+    }
 }
 
 QTEST_MAIN(TestODI011)

@@ -58,6 +58,7 @@ private slots:
     void fromWarehouseRefreshesTheStock();
     void refusedSecondTransferLeavesBothUnconfirmed();
     void twoClerksSaveAtOnce();
+    void transferChangedElsewhere();
 
 private:
     template <class Screen>
@@ -296,6 +297,52 @@ void TestODI020::refusedSecondTransferLeavesBothUnconfirmed()
     QCOMPARE(m_messages->infos.size(), 1);
     QCOMPARE(list->Cells("APPR_GUBUN_NM", 0), QString("확    정"));
     QCOMPARE(ledger("120", m_items[0], m_today), QString("0/2"));
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+// A pending transfer confirmed by another user after this clerk listed it
+// is not deleted here; on the confirmation screen, a transfer another user
+// confirms at the same moment is left alone by this press. Either way the
+// stock moves once.
+void TestODI020::transferChangedElsewhere()
+{
+    pendingTransfer("MOX1", 901, m_items[0]);
+    pendingTransfer("MOX2", 902, m_items[0]);
+    const auto confirm = [this](db::Database& db, const QString& no) {
+        transfers::setConfirmation(db, no, "2", "P1002", m_today);
+        if (db::procedures::postTransfer(db, no, "INS") != "Y")
+            throw std::runtime_error("not posted");
+    };
+    {
+        auto s = showActive<TfrmODI020>(QSize(1280, 800));
+        QVERIFY(s);
+        QTest::keyClick(s.get(), Qt::Key_F3);
+        QVERIFY(s->List()->Locate("MOVE_NO", "MOX1"));
+        anotherUser(m_client->database(), [&](db::Database& db) { confirm(db, "MOX1"); });
+        m_messages->answers = {true};
+        QTest::keyClick(s.get(), Qt::Key_F9);
+        QCOMPARE(m_messages->infos, QStringList{"[이동번호 : MOX1] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+        QCOMPARE(scalar("SELECT APPR_GUBUN FROM OD020MS WHERE MOVE_NO = 'MOX1'").toString(), QString("2"));
+    }
+    m_messages->clear();
+    auto c = showActive<TfrmODI021>(QSize(1280, 800));
+    QVERIFY(c);
+    edit(*c, "edtMOVE_NO_S")->setText("MOX2");
+    QTest::keyClick(c.get(), Qt::Key_F3);
+    TRealGrid* list = child<TRealGrid>(*c, "rgdOD020MS");
+    QCOMPARE(list->RowCount(), 1);
+    list->setChecked(0, 0, true);
+    {
+        OpenTransaction other(m_client->database(), [&](db::Database& db) { confirm(db, "MOX2"); });
+        QCOMPARE(other.failure, QString());
+        c->bbtAppr->click();
+        other.finish();
+        QCOMPARE(other.failure, QString());
+    }
+    QCOMPARE(m_messages->infos, QStringList{"[출고번호 : MOX2] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(ledger("110", m_items[0], m_today), QString("0/6"));
+    QCOMPARE(ledger("120", m_items[0], m_today), QString("0/4"));
     QCOMPARE(ledgerDifferences(), QStringList());
 }
 

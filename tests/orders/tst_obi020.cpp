@@ -1,11 +1,14 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "database/Database.h"
 #include "database/Query.h"
 #include "database/tables/Table.h"
+#include "framework/support/Errors.h"
 #include "orders/OBI020.h"
+#include "receiving/sql/Receipts.h"
 #include "toolkit/DateEdit.h"
 #include "toolkit/RealGrid.h"
 
@@ -67,6 +70,7 @@ private slots:
     void refusals_data();
     void refusals();
     void changedOrderIsSkipped();
+    void receiptAndCancelTakeTurns();
     void failedBatchSearchesAgain();
 
 private:
@@ -175,7 +179,59 @@ void TestOBI020::changedOrderIsSkipped()
     s.bbtAppr->click();
     QCOMPARE(m_messages->infos, QStringList{"[발주번호 : OR99120001] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
     QCOMPARE(stored(), (QStringList{"2/P2001/", "2//", "2/P1001/" + m_today}));
-    QCOMPARE(orderGrid()->Cells("APPR_GUBUN", 0), QString("3"));
+    // Read again: the rows show what is stored, none ticked.
+    QCOMPARE(orderGrid()->Cells("APPR_GUBUN", 0), QString("2"));
+    QCOMPARE(orderGrid()->Cells("APPR_GUBUN", 2), QString("2"));
+    QVERIFY(!orderGrid()->Checked(0, 0) && !orderGrid()->Checked(0, 2));
+}
+
+// A receipt against an order and the cancel of its confirmation take
+// turns: a cancel pressed while another user's receipt is being saved
+// waits for it and is then refused; a receipt saved after the cancel is
+// refused in turn, and the order's lines keep their received quantities.
+void TestOBI020::receiptAndCancelTakeTurns()
+{
+    TfrmOBI020& s = w();
+    const QString item = scalar("SELECT MIN(ITEM_CODE) FROM OX010MS").toString();
+    const auto saveReceipt = [&](db::Database& db, int num) {
+        const QVariantHash header{{"INSP_DATE", m_today}, {"C_CODE", vendor()}, {"INSP_NUM", 900 + num},
+                                  {"INSP_NO", QString("IN99129%1").arg(num, 3, 10, QChar('0'))}, {"STRG_CODE", "110"}};
+        db::insertRow(db, db::table("OC010MS"), header);
+        receipts::replaceLines(db, header, {{{"ITEM_CODE", item}, {"ORDE_QTY", 1}, {"NORM_QTY", 1}, {"PUT_QTY", 1},
+                                             {"COST_AMT", 1000}, {"AMT", 1000}, {"TAX_GUBUN", "1"},
+                                             {"ORDE_NO", "OR99120002"}, {"ORDE_SEQ", 1}}});
+    };
+    search();
+    {
+        OpenTransaction other(m_client->database(), [&](db::Database& db) { saveReceipt(db, 1); });
+        QCOMPARE(other.failure, QString());
+        tick({1});
+        s.bbtAppr->click();
+        other.finish();
+        QCOMPARE(other.failure, QString());
+    }
+    QCOMPARE(m_messages->errors, QStringList{"[발주번호 : OR99120002] 입고 처리된 발주는 확정취소할 수 없습니다."});
+    QCOMPARE(stored(), kAsInserted);
+    QCOMPARE(scalar("SELECT PUT_QTY FROM OB010DT WHERE ORDE_NUM = 2").toDouble(), 1.0);
+
+    // Received quantity given back: the cancel goes through, and a receipt
+    // against the order is refused from then on.
+    db::dbsDB().exec("DELETE FROM OC010DT WHERE ORDE_NO = 'OR99120002'");
+    db::dbsDB().exec("UPDATE OB010DT SET PUT_QTY = 0 WHERE ORDE_NUM = 2");
+    m_messages->clear();
+    search();
+    tick({1});
+    s.bbtAppr->click();
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(stored().value(1), "1/P1001/" + m_today);
+    try {
+        anotherUser(m_client->database(), [&](db::Database& db) { saveReceipt(db, 2); });
+        QFAIL("a receipt against a cancelled order was saved");
+    } catch (const EUserExcept& e) {
+        QCOMPARE(e.message(), QString("[발주번호 : OR99120002] 현재내용과 다릅니다. 확인하시고 처리하십시오."));
+    }
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OC010MS WHERE INSP_NUM = 902").toInt(), 0);
+    QCOMPARE(scalar("SELECT PUT_QTY FROM OB010DT WHERE ORDE_NUM = 2").toDouble(), 0.0);
 }
 
 // The database refusing the second order of a press rolls back the first

@@ -12,7 +12,9 @@
 #include "receiving/OCI010.h"
 #include "receiving/OCI011.h"
 #include "receiving/OCP070.h"
+#include "receiving/sql/ReceiptPosting.h"
 #include "receiving/sql/Receipts.h"
+#include "common/StockChecks.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/RealGrid.h"
 #include "toolkit/ReportRender.h"
@@ -75,6 +77,7 @@ private slots:
     void handEnteredLinesAndTheOutletMark();
     void confirmedReceiptStaysAsItIs_data();
     void confirmedReceiptStaysAsItIs();
+    void confirmedWhileTheDeleteIsAsked();
     void saveRefusals_data();
     void saveRefusals();
     void twoClerksSaveAtOnce();
@@ -236,6 +239,32 @@ void TestOCI010::confirmedReceiptStaysAsItIs()
     QCOMPARE(receiptHeader("IN99120001"), QString("110/N/100/10/110"));
 }
 
+// Another storekeeper confirms the receipt while this clerk's delete
+// question is open: answered Yes, the delete writes nothing and says so;
+// the receipt and its posting stay, the ledger provable.
+void TestOCI010::confirmedWhileTheDeleteIsAsked()
+{
+    TfrmOCI010& s = w();
+    receipt("IN99120001", m_today, 1, "110", {{kItemA, 3, 100}});
+    edit(s, "edtINSP_NO_S")->setText("IN9912");
+    QTest::keyClick(&s, Qt::Key_F3);
+    QCOMPARE(s.List()->RecordCount(), 1);
+    m_messages->whileAsked = [&] {
+        anotherUser(m_client->database(), [&](db::Database& db) {
+            const receipts::Receipt r{{{"INSP_DATE", m_today}, {"C_CODE", vendor()}, {"INSP_NUM", 1}}, "IN99120001", "110", false};
+            QCOMPARE(receipts::confirm(db, r, m_today, "P2001"), QString());
+        });
+    };
+    m_messages->answers = {true};
+    QTest::keyClick(&s, Qt::Key_F9);
+    QCOMPARE(m_messages->questions, QStringList{"선택된 자료를 삭제하시겠습니까?"});
+    QCOMPARE(m_messages->infos, QStringList{"[입고번호 : IN99120001] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(receiptHeader("IN99120001"), QString("110/N/300/30/330"));
+    QCOMPARE(s.List()->Value("PUT_DATE").toString(), m_today);
+    QCOMPARE(stock::currentQty("110", kItemA), 3.0);
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
 void TestOCI010::saveRefusals_data()
 {
     QTest::addColumn<QString>("missing");
@@ -258,13 +287,12 @@ void TestOCI010::saveRefusals()
         typeAndLeave(edit(s, "edtSTRG_CODE"), "110");
     if (missing != "lines")
         appendLine(s, kItemA, {{"edtORDE_QTY", 1}, {"edtCOST_AMT", 10}}, "edtREMARK");
+    const int before = scalar("SELECT COUNT(*) FROM OC010MS").toInt();
     QTest::keyClick(&s, Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList{info});
     QCOMPARE(s.EditState, int(TfrmOCI010::esInsert));
-    QCOMPARE(scalar("SELECT COUNT(*) FROM OC010MS WHERE INSP_DATE = :D", {{"D", m_today}}).toInt(),
-             scalar("SELECT COUNT(*) FROM OC010MS WHERE INSP_DATE = :D AND INSP_NO NOT LIKE 'IN' || :M || '%'",
-                    {{"D", m_today}, {"M", QString(m_today).remove('-').left(6)}})
-                 .toInt());
+    // Nothing written (the demo may hold receipts of today).
+    QCOMPARE(scalar("SELECT COUNT(*) FROM OC010MS").toInt(), before);
     if (missing != "lines")
         QCOMPARE(lines()->Cells("ITEM_CODE", 0), kItemA);
 }

@@ -3,6 +3,7 @@
 #include "RecordingMessages.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/StockChecks.h"
 #include "database/Database.h"
@@ -81,6 +82,7 @@ private slots:
     void confirmsAndCancelsByEachRowsState();
     void refusalOfOneRollsBackThePress();
     void rowChangedElsewhereIsSkipped();
+    void outletReceiptConfirmedByTwoAtOnce();
     void outletFoodReceiptIsIssuedAtOnce();
     void closedDaysRefuseAndTheDayCostFollowsTheReceipts();
     void refusals_data();
@@ -214,6 +216,33 @@ void TestOCI020::rowChangedElsewhereIsSkipped()
     QCOMPARE(confirmations(), (QStringList{no(1) + ":" + m_today + "/P1001", no(2) + ":" + m_today + "/P2001",
                                            no(3) + ":" + m_today + "/P1001"}));
     QCOMPARE(stock::currentQty(kStore, kItemA), 6.0);
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+// Two storekeepers press for the same outlet food receipt at once: the
+// second press waits for the first, then finds it confirmed and leaves it;
+// one issue is made, the stock received is issued once.
+void TestOCI020::outletReceiptConfirmedByTwoAtOnce()
+{
+    receipt(no(1), m_today, 1, kOutlet, {{kFood, 5, 100}});
+    search(1);
+    {
+        OpenTransaction other(m_client->database(), [&](db::Database& db) {
+            const receipts::Receipt r{{{"INSP_DATE", m_today}, {"C_CODE", vendor()}, {"INSP_NUM", 1}}, no(1), kOutlet, true};
+            const QString refusal = receipts::confirm(db, r, m_today, "P2001");
+            if (!refusal.isEmpty())
+                throw std::runtime_error(refusal.toStdString());
+        });
+        QCOMPARE(other.failure, QString());
+        press({0});
+        other.finish();
+        QCOMPARE(other.failure, QString());
+    }
+    QCOMPARE(m_messages->infos, QStringList{"[입고번호 : " + no(1) + "] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(confirmations(), QStringList{no(1) + ":" + m_today + "/P2001"});
+    QCOMPARE(issuesOf(no(1)), QStringList{"DE/1/2/" + m_today + " " + kFood + " 5 영업장입고즉시출고"});
+    QCOMPARE(stock::currentQty(kOutlet, kFood), 0.0);
     QCOMPARE(ledgerDifferences(), QStringList());
 }
 

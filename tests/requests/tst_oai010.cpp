@@ -81,6 +81,8 @@ private slots:
     void refusals();
     void editKeepsQuotationsAndRenumbers();
     void deleteAsksAndRemovesLines();
+    void changedElsewhereIsRefused_data();
+    void changedElsewhereIsRefused();
     void lastPriceIsTheLatestReceipt();
     void twoClerksSaveAtOnce();
     void printMenusOpenTheResolutions();
@@ -324,6 +326,62 @@ void TestOAI010::deleteAsksAndRemovesLines()
     QCOMPARE(scalar("SELECT COUNT(*) FROM OA010DT WHERE PURC_NO = :N", {{"N", no}}).toInt(), 0);
     QCOMPARE(scalar("SELECT COUNT(*) FROM OA010MS WHERE PURC_NO = :N", {{"N", no}}).toInt(), 0);
     QCOMPARE(lines()->RowCount(), 1);
+}
+
+void TestOAI010::changedElsewhereIsRefused_data()
+{
+    QTest::addColumn<int>("key");          // this clerk's action: F9 delete or F5 edit then F2
+    QTest::addColumn<QString>("meanwhile"); // another user's: approve, or an edit of the request
+    QTest::newRow("delete after another's approval") << int(Qt::Key_F9) << "approve";
+    QTest::newRow("edit saved after another's approval") << int(Qt::Key_F5) << "approve";
+    QTest::newRow("edit saved after another's edit") << int(Qt::Key_F5) << "edit";
+}
+
+// Another user approves or edits the request after this clerk listed it:
+// the delete or the save writes nothing, the clerk is told and the list
+// is read again; the request stays as the other user left it.
+void TestOAI010::changedElsewhereIsRefused()
+{
+    QFETCH(int, key);
+    QFETCH(QString, meanwhile);
+    TfrmOAI010& s = w();
+    const QStringList it = items(3);
+    const QString no = newRequest("110", {it[0], it[1]});
+    QTest::keyClick(&s, Qt::Key_F3);
+    QCOMPARE(s.List()->Value("PURC_NO").toString(), no);
+    const auto other = [&] {
+        anotherUser(m_client->database(), [&](db::Database& db) {
+            if (meanwhile == "approve")
+                db::Query(db, "UPDATE OA010MS SET APPR_GUBUN = '2', APPR_EMP_NO = 'P2001', APPR_DATE = :D WHERE PURC_NO = :N")
+                    .bind("D", m_today)
+                    .bind("N", no)
+                    .exec();
+            else
+                db::Query(db, "UPDATE OA010MS SET REMARK = '다른 사용자', U_EMP_NO = 'P2001', U_IP = '10.9.9.9' "
+                              "WHERE PURC_NO = :N")
+                    .bind("N", no)
+                    .exec();
+        });
+    };
+    if (key == Qt::Key_F9) {
+        other();
+        m_messages->answers = {true};
+        QTest::keyClick(&s, Qt::Key_F9);
+    } else {
+        QTest::keyClick(&s, Qt::Key_F5);
+        QCOMPARE(s.EditState, int(TfrmOAI010::esEdit));
+        addItem(it[2], 5);
+        other();
+        QTest::keyClick(&s, Qt::Key_F2);
+    }
+    QCOMPARE(m_messages->infos, QStringList{"[의뢰번호 : " + no + "] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(s.EditState, int(TfrmOAI010::esBrowse));
+    QCOMPARE(lineItems(no), (QStringList{"1:" + it[0] + ":10", "2:" + it[1] + ":10"}));
+    QCOMPARE(scalar("SELECT APPR_GUBUN || '/' || COALESCE(REMARK, '') FROM OA010MS WHERE PURC_NO = :N", {{"N", no}}).toString(),
+             meanwhile == "approve" ? QString("2/") : QString("3/다른 사용자"));
+    // Read again, the list shows the request as stored.
+    QCOMPARE(s.List()->Value("PURC_NO").toString(), no);
+    QCOMPARE(s.List()->Value("APPR_GUBUN").toString(), meanwhile == "approve" ? QString("2") : QString("3"));
 }
 
 // Of several receipts on the latest day before the request, the one with

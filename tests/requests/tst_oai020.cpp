@@ -3,12 +3,14 @@
 #include "Popups.h"
 #include "ScreenTest.h"
 #include "TestDatabase.h"
+#include "TwoClerks.h"
 
 #include "common/PopupWnd.h"
 #include "database/Database.h"
 #include "database/Query.h"
 #include "database/tables/Table.h"
 #include "requests/OAI020.h"
+#include "requests/sql/Approval.h"
 #include "shell/O0Main.h"
 #include "toolkit/RealGrid.h"
 
@@ -136,6 +138,7 @@ private slots:
     void refusals_data();
     void refusals();
     void failureInTheMiddleLeavesEveryRequest();
+    void approvedByAnotherAtTheSameMoment();
     void codesAreLookedUpAtFullLength_data();
     void codesAreLookedUpAtFullLength();
     void lookupsOpenWithF1();
@@ -347,17 +350,48 @@ void TestOAI020::onePressApprovesAndCancelsTheTicked()
     QCOMPARE(column(g, "APPR_DATE"), (QStringList{"2026-03-10", "2026-03-10", "2026-03-10", ""}));
     QCOMPARE(column(g, "APPR_EMP_NO"), (QStringList{"20180412", "20180412", "20180412", ""}));
     QCOMPARE(column(g, "APPR_EMP_NO_NM"), (QStringList{"송미경", "송미경", "송미경", ""}));
-    // The ticks stay; the colours and the caption follow the new states.
-    QVERIFY(g->Checked(0, 0) && g->Checked(0, 1) && g->Checked(0, 2));
+    // The rows done are no longer ticked, so that a second press does not
+    // undo them; the colours and the caption follow the new states.
+    QVERIFY(!g->Checked(0, 0) && !g->Checked(0, 1) && !g->Checked(0, 2));
     QCOMPARE(background(g, 3, 0), w().palette().color(QPalette::Button));
     QCOMPARE(background(g, 3, 1), QColor(Qt::white));
     QCOMPARE(w().bbtAppr->text(), QString("의뢰취소"));
+    QTest::mouseClick(w().bbtAppr, Qt::LeftButton);
+    QCOMPARE(approvals(), (QStringList{"2/20180412/2026-03-10", "1/20180412/2026-03-10", "2/20180412/2026-03-10", "3//"}));
 
-    // Pressed again, every ticked request switches back the other way.
+    // Ticked and pressed again, each switches back the other way.
+    for (int row : {0, 1, 2})
+        clickCell(g, 0, row);
     QTest::mouseClick(w().bbtAppr, Qt::LeftButton);
     QCOMPARE(approvals(), (QStringList{"1/20180412/2026-03-10", "2/20180412/2026-03-10", "1/20180412/2026-03-10", "3//"}));
     search();
     QCOMPARE(column(g, "APPR_GUBUN_NM"), (QStringList{"승인취소", "승    인", "승인취소", "미 결 재"}));
+}
+
+// Another user approves the first request while this press is on its way:
+// the press waits for the other's transaction, then leaves that request
+// with the message and approves the rest; the list is read again.
+void TestOAI020::approvedByAnotherAtTheSameMoment()
+{
+    search();
+    TRealGrid* g = requests();
+    g->setChecked(0, 0, true);
+    g->setChecked(0, 3, true);
+    setApprover("2026-03-10", "20180412");
+    {
+        OpenTransaction other(m_client->database(), [](db::Database& db) {
+            approval::setApproval(db, {{"PURC_DATE", "2026-03-02"}, {"STRG_CODE", "220"}, {"PURC_NUM", 1}}, "2", "P2001",
+                                  "2026-03-09");
+        });
+        QCOMPARE(other.failure, QString());
+        QTest::mouseClick(w().bbtAppr, Qt::LeftButton);
+        other.finish();
+        QCOMPARE(other.failure, QString());
+    }
+    QCOMPARE(m_messages->infos, QStringList{"[의뢰번호 : PU26030001] 현재내용과 다릅니다. 확인하시고 처리하십시오."});
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(approvals(), (QStringList{"2/P2001/2026-03-09", "2/P2001/2026-03-01", "1/P2002/2026-03-02", "2/20180412/2026-03-10"}));
+    QCOMPARE(column(g, "APPR_GUBUN"), (QStringList{"2", "2", "1", "2"}));
 }
 
 void TestOAI020::refusals_data()

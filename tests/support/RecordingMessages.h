@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace testsupport {
 
 // Installs itself as the message service while it lives: records every text
@@ -39,6 +42,11 @@ public:
     bool question(const QString& text) override
     {
         questions << text;
+        // What happens while the question is open (another user at work).
+        if (whileAsked) {
+            const auto act = std::exchange(whileAsked, nullptr);
+            act();
+        }
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     }
     bool captionedQuestion(const QString& caption, const QString& text) override
@@ -82,6 +90,8 @@ public:
     QStringList questions;
     QList<bool> answers;
     bool defaultAnswer = true;
+    // Runs once, the next time a question is asked, before it is answered.
+    std::function<void()> whileAsked;
 
     QStringList captions;
     QStringList savePaths;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace testsupport {
@@ -36,6 +37,44 @@ ClerkTurns saveAtOnce(TestDatabase& database, const std::function<int(db::Databa
     clerkB.join();
     turns.second = second;
     return turns;
+}
+
+void anotherUser(TestDatabase& database, const std::function<void(db::Database&)>& act)
+{
+    auto other = database.openAnother(QStringLiteral("another-user"));
+    db::TransactionGuard tx(*other);
+    act(*other);
+    tx.commit();
+}
+
+OpenTransaction::OpenTransaction(TestDatabase& database, std::function<void(db::Database&)> act, int holdMs)
+{
+    m_thread = std::thread([this, &database, act = std::move(act), holdMs] {
+        try {
+            auto other = database.openAnother(QStringLiteral("open-transaction"));
+            db::TransactionGuard tx(*other);
+            act(*other);
+            m_acted = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            tx.commit();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+            m_acted = true;
+        }
+    });
+    while (!m_acted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+OpenTransaction::~OpenTransaction()
+{
+    finish();
+}
+
+void OpenTransaction::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace testsupport

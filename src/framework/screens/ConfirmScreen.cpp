@@ -204,6 +204,18 @@ void TConfirmScreen::showCaption()
     bbtAppr->setText(confirmed ? m_decl.cancelCaption : m_decl.confirmCaption);
 }
 
+// Inside the press's transaction: the document's row, locked, still holds
+// what the list shows of it.
+bool TConfirmScreen::unchanged(int row)
+{
+    if (!m_decl.guard.active)
+        return true;
+    QVariantHash shown;
+    for (const QString& c : m_decl.guard.columns)
+        shown.insert(c, m_list->Cells(c, row));
+    return changeguard::unchanged(Db(), m_decl.table, KeyOf(row), shown);
+}
+
 void TConfirmScreen::bbtApprClick()
 {
     Run([this] {
@@ -238,9 +250,14 @@ void TConfirmScreen::confirm()
     }
 
     QList<QPair<int, QString>> done;
+    QStringList changed; // documents changed elsewhere since the search
     try {
         db::TransactionGuard tx(Db());
         for (const auto& [row, status] : ticked) {
+            if (!unchanged(row)) {
+                changed << m_decl.guard.message(m_list->Cells(m_decl.guard.numberColumn, row));
+                continue;
+            }
             if (Apply(row, status, empNo, date))
                 done.append({row, status});
         }
@@ -258,13 +275,17 @@ void TConfirmScreen::confirm()
         glEnabledCheck();
         Abort();
     }
-    if (m_decl.searchAfterPress) {
+    for (const QString& message : std::as_const(changed))
+        ShowInfoMsg(message);
+    if (m_decl.searchAfterPress || !changed.isEmpty()) {
         glSelect();
         OnConfirmed();
         return;
     }
     OnConfirmed();
     for (const auto& [row, status] : done) {
+        // A row done is no longer ticked: a second press would undo it.
+        m_list->setCells(kTick, row, QStringLiteral("0"));
         m_list->setCells(m_decl.statusColumn, row, status);
         m_list->setCells(kStatusName, row, m_decl.statusName(status));
         if (status == m_decl.confirmed || !m_decl.cancelKeepsDate)

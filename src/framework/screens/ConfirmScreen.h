@@ -16,6 +16,7 @@
 // rolled back.
 
 #include "framework/screens/ZOI010.h"
+#include "framework/support/ChangeGuard.h"
 #include "framework/support/FieldSet.h"
 #include "framework/support/LineEditor.h"
 
@@ -67,6 +68,13 @@ struct TConfirmDecl {
     // After a press the list is read again (instead of the rows done taking
     // their new status and the confirming date and employee).
     bool searchAfterPress = false;
+    // The documents' header table, and what a press depends on: inside the
+    // press's transaction each ticked document's row is locked and read
+    // again; one whose guarded columns differ from the list (or that is
+    // gone) is left alone with the guard's message, and the list is read
+    // again after the press.
+    QString table;
+    TChangeGuard guard;
     std::function<QString(const QString& code)> statusName;
     std::function<QList<QVariantHash>(db::Database&, const QVariantHash& search)> list;
     std::function<QList<QVariantHash>(db::Database&, const QVariantHash& key)> lines;
@@ -129,6 +137,7 @@ private:
     void showLines();
     void showCaption();
     void confirm();
+    bool unchanged(int row);
 
     TConfirmDecl m_decl;
     TFieldSet m_search;

@@ -39,7 +39,12 @@ void TEntryScreen::build()
     m_grid->setDataSet(m_list);
     m_grid->setColumns(m_decl.columns);
     panDisplay->layout()->addWidget(m_grid);
-    connect(m_list, &TClientDataSet::afterScroll, this, [this] { RunAction([this] { OnAfterScroll(); }); });
+    connect(m_list, &TClientDataSet::afterScroll, this, [this] {
+        RunAction([this] {
+            noteShown();
+            OnAfterScroll();
+        });
+    });
 
     // The input panel.
     m_inputPanel = panInput;
@@ -239,12 +244,84 @@ void TEntryScreen::glInsert()
     focusFirstInput();
 }
 
+QVariantHash TEntryScreen::tableKey() const
+{
+    QVariantHash key;
+    if (m_list->IsEmpty())
+        return key;
+    for (const QString& c : m_table->keyColumns())
+        key.insert(c, m_list->Value(c));
+    return key;
+}
+
+// What the record showed: read when it became the current one, since the
+// list itself may not hold every guarded column.
+void TEntryScreen::noteShown()
+{
+    m_shown.clear();
+    m_shownKey.clear();
+    if (!m_decl.guard.active || m_list->IsEmpty() || m_list->State() != dsBrowse)
+        return;
+    QStringList columns = m_decl.guard.columns;
+    if (m_table->hasAudit())
+        columns += changeguard::auditColumns();
+    m_shownKey = tableKey();
+    if (columns.isEmpty())
+        return;
+    QStringList conditions;
+    for (auto it = m_shownKey.cbegin(); it != m_shownKey.cend(); ++it)
+        conditions << QStringLiteral("%1 = :%1").arg(it.key());
+    db::Query q(Db(), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(columns.join(QStringLiteral(", ")), m_table->name(), conditions.join(QStringLiteral(" AND "))));
+    q.bindAll(m_shownKey).exec();
+    if (q.next()) {
+        for (const QString& c : columns)
+            m_shown.insert(c, q.value(c));
+    }
+}
+
+QVariantHash TEntryScreen::shownState()
+{
+    if (!m_decl.guard.active)
+        return {};
+    if (m_shownKey != tableKey())
+        noteShown();
+    QVariantHash shown = m_shown;
+    for (const QString& c : m_decl.guard.columns) {
+        if (m_list->HasField(c))
+            shown.insert(c, m_list->Value(c));
+    }
+    return shown;
+}
+
+void TEntryScreen::requireUnchanged(const QVariantHash& key, const QVariantHash& shown)
+{
+    if (m_decl.guard.active && !changeguard::unchanged(Db(), m_table->name(), key, shown))
+        throw ChangedElsewhere();
+}
+
+// The action wrote nothing: the user is told, the list is read again and
+// stays on the document while it is still there.
+void TEntryScreen::searchAgainAfterChange(const QVariantHash& key, const QString& number)
+{
+    ShowInfoMsg(m_decl.guard.message(number));
+    if (Editing()) {
+        EditState = esBrowse;
+        glCancel();
+        SetStatusMsg(QStringLiteral("작업이 취소 되었습니다."));
+    }
+    ReopenList(key);
+    noteShown();
+    OnAfterScroll();
+    glEnabledCheck();
+    Abort();
+}
+
 void TEntryScreen::glEdit()
 {
     TfrmZOI010::glEdit();
-    m_oldKey.clear();
-    for (const QString& c : m_table->keyColumns())
-        m_oldKey.insert(c, m_list->Value(c));
+    m_oldKey = tableKey();
+    m_editShown = shownState();
     m_list->Edit();
     m_input.setFixed(true);
     focusFirstInput();
@@ -278,8 +355,12 @@ void TEntryScreen::glSave()
     }
     if (m_table->hasAudit())
         row.insert(AuditValues(Db()));
+    const QVariantHash listKeyNow = CurrentKey();
+    const QString number = m_decl.guard.numberColumn.isEmpty() ? QString() : Value(m_decl.guard.numberColumn).toString();
     try {
         db::TransactionGuard tx(Db());
+        if (!inserting)
+            requireUnchanged(m_oldKey, m_editShown);
         OnBeforeWrite(row, inserting);
         if (inserting)
             db::insertRow(Db(), *m_table, row);
@@ -305,6 +386,8 @@ void TEntryScreen::glSave()
             Refuse(m_decl.duplicateMessage, keyField);
         }
         throw;
+    } catch (const ChangedElsewhere&) {
+        searchAgainAfterChange(listKeyNow, number);
     }
     if (m_decl.postSaved) {
         // The record shows what was written.
@@ -314,6 +397,8 @@ void TEntryScreen::glSave()
         SetRecordCount(m_list->RecordCount());
     }
     m_input.setFixed(false);
+    // What the screen now shows is what this save wrote.
+    noteShown();
 }
 
 QVariantHash TEntryScreen::DeleteCondition() const
@@ -328,16 +413,25 @@ void TEntryScreen::glDelete()
 {
     TfrmZOI010::glDelete();
     OnBeforeDelete();
+    // What the question is asked about: another user may change the
+    // document while it is open.
+    const QVariantHash key = tableKey();
+    const QVariantHash shown = shownState();
+    const QVariantHash listKeyNow = CurrentKey();
+    const QString number = m_decl.guard.numberColumn.isEmpty() ? QString() : Value(m_decl.guard.numberColumn).toString();
     ConfirmDelete();
     const QVariantHash condition = DeleteCondition();
     try {
         db::TransactionGuard tx(Db());
+        requireUnchanged(key, shown);
         db::deleteRows(Db(), *m_table, condition);
         OnAfterDelete(condition);
         tx.commit();
     } catch (const db::DbError&) {
         ShowErrorMsg(FailureText(std::current_exception()));
         Abort();
+    } catch (const ChangedElsewhere&) {
+        searchAgainAfterChange(listKeyNow, number);
     }
     // Read again: more than the listed row may have gone; the list stays
     // at the same place.

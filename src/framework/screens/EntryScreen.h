@@ -30,6 +30,7 @@
 // it was, with what was typed.
 
 #include "framework/screens/ZOI010.h"
+#include "framework/support/ChangeGuard.h"
 #include "framework/support/FieldSet.h"
 #include "toolkit/DBGrid.h"
 
@@ -75,6 +76,12 @@ struct TEntryDecl {
     // with a text no record matches, then cleared); the first text field of
     // the search when empty.
     QString openEmptyBy;
+    // What a save of an edit and a delete depend on: inside their
+    // transaction the record's row is locked and read again, and when these
+    // columns, or the row's last writer and time, differ from what the
+    // screen showed, nothing is written; the screen says so and searches
+    // again. None declared: no check.
+    TChangeGuard guard;
 };
 
 class TEntryScreen : public TfrmZOI010 {
@@ -159,7 +166,19 @@ protected:
     void glOnExitEvent(QWidget* sender) override;
 
 private:
+    // The record's row changed since the screen showed it (thrown inside a
+    // transaction, caught once the transaction has rolled back).
+    struct ChangedElsewhere {};
+
     void build();
+    QVariantHash tableKey() const;
+    // The guarded columns of the current record as the screen shows them:
+    // the list's values, the row's last writer and time as read when the
+    // record was shown.
+    QVariantHash shownState();
+    void noteShown();
+    void requireUnchanged(const QVariantHash& key, const QVariantHash& shown);
+    [[noreturn]] void searchAgainAfterChange(const QVariantHash& key, const QString& number);
     bool isSearchField(QWidget* w) const;
     QStringList listKey() const;
     void focusFirstInput();
@@ -176,4 +195,8 @@ private:
     QWidget* m_inputPanel = nullptr;
     QVariantHash m_searchValues;
     QVariantHash m_oldKey; // the table key of the record being edited
+    QVariantHash m_editShown; // its guarded columns when the edit began
+    // The guarded columns of the record last shown, as read then, and its key.
+    QVariantHash m_shown;
+    QVariantHash m_shownKey;
 };

@@ -186,9 +186,14 @@ void replaceLines(db::Database& db, const QVariantHash& header, const QList<QVar
             markRequestLine(db, purcNo, purcSeq, QStringLiteral("Y"));
             continue;
         }
-        // Taken now: only while no other order holds it. On PostgreSQL a
-        // clerk saving the same line at once waits here for the first and
-        // then finds it ordered.
+        // Taken now: only from a request still approved (its row stays
+        // locked, so that a cancel of the approval waits for this order),
+        // and only while no other order holds it. On PostgreSQL a clerk
+        // saving the same line at once waits here for the first and then
+        // finds it ordered.
+        const auto request = LockedRow(db, QStringLiteral("OA010MS"), {{QStringLiteral("PURC_NO"), purcNo}}, {QStringLiteral("APPR_GUBUN")});
+        if (!request || request->value(QStringLiteral("APPR_GUBUN")).toString().trimmed() != QLatin1String("2"))
+            throw EUserExcept(ChangedElsewhereMessage(QStringLiteral("의뢰번호"), purcNo));
         db::Query take(db, QStringLiteral("UPDATE OA010DT SET ORDER_SET_YN = 'Y' WHERE PURC_NO = :PURC_NO "
                                           "AND PURC_SEQ = :PURC_SEQ AND COALESCE(ORDER_SET_YN, 'N') <> 'Y'"));
         take.bind(QStringLiteral("PURC_NO"), purcNo).bind(QStringLiteral("PURC_SEQ"), purcSeq).exec();
@@ -260,11 +265,6 @@ QList<QVariantHash> requestLines(db::Database& db, const QString& purcNo)
         r.insert(QStringLiteral("AMT"), r.value(QStringLiteral("QTY")).toDouble() * r.value(QStringLiteral("COST_AMT")).toDouble());
     }
     return rows;
-}
-
-QString currentStatus(db::Database& db, const QVariantHash& key)
-{
-    return db::scalar(db, QStringLiteral("SELECT APPR_GUBUN FROM OB010MS WHERE ") + kKeyCondition, keyOf(key)).toString();
 }
 
 void setConfirmation(db::Database& db, const QVariantHash& key, const QString& status, const QString& empNo,

@@ -74,8 +74,6 @@ QVariantHash requestHeader(db::Database& db, const QString& purcNo);
 QList<QVariantHash> requestLines(db::Database& db, const QString& purcNo);
 
 // ---- Confirmation
-// The order's status as stored now ("" when it is gone).
-QString currentStatus(db::Database& db, const QVariantHash& key);
 // Sets APPR_GUBUN, APPR_EMP_NO and APPR_DATE of the order.
 void setConfirmation(db::Database& db, const QVariantHash& key, const QString& status, const QString& empNo,
                      const QString& date);

@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "database/Query.h"
 #include "database/tables/Table.h"
+#include "framework/support/Errors.h"
 #include "framework/support/LineItems.h"
 #include "numeric/Rounding.h"
 
@@ -29,6 +30,25 @@ QString unitName(const QString& column)
     return QStringLiteral("(SELECT DETAIL_NAME FROM ZX010MS WHERE HEAD = 'Z0025' AND DETAIL = ") + column + QLatin1Char(')');
 }
 
+// What is received against an order needs the order confirmed, as it is
+// until this transaction ends: its row stays locked, so that a cancel of
+// the confirmation waits and then finds the receipt.
+void requireConfirmedOrders(db::Database& db, const QList<QVariantHash>& lines)
+{
+    QStringList orders;
+    for (const QVariantHash& line : lines) {
+        const QString ordeNo = line.value(QStringLiteral("ORDE_NO")).toString().trimmed();
+        if (!orders.contains(ordeNo))
+            orders << ordeNo;
+    }
+    orders.sort();
+    for (const QString& ordeNo : std::as_const(orders)) {
+        const auto order = LockedRow(db, QStringLiteral("OB010MS"), {{QStringLiteral("ORDE_NO"), ordeNo}}, {QStringLiteral("APPR_GUBUN")});
+        if (!order || order->value(QStringLiteral("APPR_GUBUN")).toString().trimmed() != QLatin1String("2"))
+            throw EUserExcept(ChangedElsewhereMessage(QStringLiteral("발주번호"), ordeNo));
+    }
+}
+
 // Adds each stored line's purchase quantity to the order line it names,
 // with the sign given (+1 received, -1 given back).
 void carryToOrders(db::Database& db, const QVariantHash& key, int sign)
@@ -37,6 +57,8 @@ void carryToOrders(db::Database& db, const QVariantHash& key, int sign)
         db, QStringLiteral("SELECT ORDE_NO, ORDE_SEQ, COALESCE(ORDE_QTY, 0) ORDE_QTY FROM OC010DT WHERE ORDE_NO IS NOT NULL AND ")
                 + kKeyCondition + QStringLiteral(" ORDER BY INSP_SEQ"),
         keyOf(key));
+    if (sign > 0)
+        requireConfirmedOrders(db, stored);
     for (const QVariantHash& line : stored) {
         db::Query(db, QStringLiteral("UPDATE OB010DT SET PUT_QTY = COALESCE(PUT_QTY, 0) + :QTY "
                                      "WHERE ORDE_NO = :ORDE_NO AND ORDE_SEQ = :ORDE_SEQ"))
