@@ -6,7 +6,8 @@
 //
 // Reads the stock ledger (GetStockQty, the stock-at-date read of the issue
 // screens) and inserts rows into a scratch table; everything written is
-// rolled back.
+// rolled back. On SQLite it also times the check of the file locks that
+// precedes every write transaction, alone and with an empty transaction.
 
 #include "Harness.h"
 
@@ -14,8 +15,10 @@
 #include "database/Database.h"
 #include "database/DbError.h"
 #include "database/Query.h"
+#include "database/SqliteLocks.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -130,6 +133,35 @@ int main(int argc, char** argv)
         bench::report(QStringLiteral("db::Query per insert"), insertQuery, {}, QStringLiteral("us"));
         bench::report(QStringLiteral("QSqlQuery prepared once"), insertPrepared, {}, QStringLiteral("us"));
         bench::ratio(QStringLiteral("db::Query / prepared once"), bench::median(insertQuery) / bench::median(insertPrepared));
+
+        // What each write transaction pays on SQLite for making sure the
+        // process still holds its locks on the database's files.
+        if (con.dialect().isSQLite()) {
+            if (db::sqliteLocksOf(con.handle()) != db::SqliteLocks::Held)
+                out() << "\n(the lock table does not show this connection's locks: nothing to measure)" << Qt::endl;
+            std::vector<double> check, emptyWrite;
+            for (int r = 0; r < rounds; ++r) {
+                check.push_back(bench::timeMs([&] {
+                                    for (int i = 0; i < count; ++i)
+                                        db::sqliteLocksOf(con.handle());
+                                })
+                                * 1000.0 / count);
+                emptyWrite.push_back(bench::timeMs([&] {
+                                         for (int i = 0; i < count; ++i) {
+                                             db::TransactionGuard tx(con);
+                                             tx.commit();
+                                         }
+                                     })
+                                     * 1000.0 / count);
+            }
+            QFile table(QStringLiteral("/proc/locks"));
+            const int locks = table.open(QIODevice::ReadOnly) ? int(table.readAll().count('\n')) : 0;
+            out() << "\n== The lock check before each write transaction (" << locks << " locks in the system) =="
+                  << Qt::endl;
+            bench::report(QStringLiteral("the check alone"), check, {}, QStringLiteral("us"));
+            bench::report(QStringLiteral("an empty write transaction, check included"), emptyWrite, {},
+                          QStringLiteral("us"));
+        }
         return 0;
     } catch (const std::invalid_argument& e) {
         fprintf(stderr, "bench-query: %s\nUsage: bench-query DB [--count N] [--rounds R] [--clock wall|cpu] [--user U] [--password P]\n",

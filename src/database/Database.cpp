@@ -3,6 +3,7 @@
 #include "database/DbError.h"
 #include "database/Query.h"
 #include "database/Schema.h"
+#include "database/SqliteLocks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -291,6 +292,10 @@ bool Database::startTransaction()
 {
     if (m_inTransaction)
         return false;
+    // Nothing is written into files another program may already have
+    // deleted: see SqliteLocks.h.
+    if (m_dialect.isSQLite())
+        requireSqliteLocks(handle());
     exec(m_dialect.beginStatement());
     m_inTransaction = true;
     return true;

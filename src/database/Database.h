@@ -53,7 +53,9 @@ public:
     QSqlDatabase handle() const;
 
     // Transaction state. startTransaction() begins one only when none is
-    // active and answers whether it did.
+    // active and answers whether it did; on SQLite it first makes sure the
+    // process still holds its locks on the database's files and throws
+    // DbError otherwise (see SqliteLocks.h).
     bool inTransaction() const { return m_inTransaction; }
     bool startTransaction();
     // Begins a read-only transaction that sees one snapshot throughout

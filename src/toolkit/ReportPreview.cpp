@@ -1,6 +1,7 @@
 #include "toolkit/ReportPreview.h"
 
 #include "toolkit/FileDialog.h"
+#include "toolkit/PrintDialog.h"
 #include "toolkit/ReportRender.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -380,20 +380,7 @@ void TReportPreview::updateControls()
 
 bool TReportPreview::SaveAsPdf()
 {
-    if (!m_report)
-        return false;
-    const QString proposed = QDir::home().filePath(safeFileName(m_report->documentName) + QStringLiteral(".pdf"));
-    QString fileName = AskReportPdfFileName(this, proposed);
-    if (fileName.isEmpty())
-        return false;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".pdf");
-    QString error;
-    if (!SaveReportPdf(*m_report, fileName, &error)) {
-        ShowReportError(this, error);
-        return false;
-    }
-    return true;
+    return m_report && SaveReportPdfWithDialog(*m_report, this);
 }
 
 bool TReportPreview::Print()
@@ -460,16 +447,36 @@ TReportPreviewWindow::TReportPreviewWindow(std::shared_ptr<const TPreparedReport
     m_preview->setFocus();
 }
 
+bool SaveReportPdfWithDialog(const TPreparedReport& report, QWidget* parent, int firstPage, int lastPage)
+{
+    const QString proposed = QDir::home().filePath(safeFileName(report.documentName) + QStringLiteral(".pdf"));
+    QString fileName = AskReportPdfFileName(parent, proposed);
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".pdf");
+    QString error;
+    if (!SaveReportPdf(report, fileName, &error, firstPage, lastPage)) {
+        ShowReportError(parent, error);
+        return false;
+    }
+    return true;
+}
+
 bool PrintReportWithDialog(const TPreparedReport& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(report.pageLayout);
     printer.setDocName(report.documentName);
-    QPrintDialog dialog(&printer, parent);
+    TPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, report.PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    if (dialog.ToFile()) {
+        const auto [first, last] = PrinterPages(report, printer);
+        return SaveReportPdfWithDialog(report, parent, first, last);
+    }
     if (!PrintReport(report, printer)) {
         ShowReportError(parent, QStringLiteral("인쇄할 수 없습니다. 프린터를 확인하십시오."));
         return false;

@@ -113,8 +113,13 @@ private:
 
 // The print dialog (all pages or a range), then the printer. False when the
 // dialog was cancelled or the printer could not be opened (shown in the
-// error box).
+// error box). Printing to a file goes through SaveReportPdfWithDialog().
 bool PrintReportWithDialog(const TPreparedReport& report, QWidget* parent = nullptr);
+
+// The PDF save of the client: asks for the file name (AskReportPdfFileName)
+// and writes the pages `firstPage` to `lastPage` (0 for the last); true
+// when written. A failure is shown in the error box.
+bool SaveReportPdfWithDialog(const TPreparedReport& report, QWidget* parent, int firstPage = 1, int lastPage = 0);
 
 // Shows a prepared report in a new preview window (not modal) and answers it.
 TReportPreviewWindow* ShowReportPreview(std::shared_ptr<const TPreparedReport> report, const QString& caption = {});

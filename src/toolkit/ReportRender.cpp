@@ -213,8 +213,12 @@ QPageLayout paperLayout(const TPreparedReport& report)
 
 } // namespace
 
-bool SaveReportPdf(const TPreparedReport& report, const QString& fileName, QString* errorText)
+bool SaveReportPdf(const TPreparedReport& report, const QString& fileName, QString* errorText, int firstPage,
+                   int lastPage)
 {
+    const int count = report.PageCount();
+    firstPage = std::max(1, firstPage);
+    lastPage = lastPage <= 0 ? count : std::min(lastPage, count);
     QPdfWriter writer(fileName);
     writer.setResolution(600);
     writer.setPageLayout(paperLayout(report));
@@ -227,13 +231,24 @@ bool SaveReportPdf(const TPreparedReport& report, const QString& fileName, QStri
         return false;
     }
     const qreal scale = writer.resolution() / report::UnitsPerInch;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        if (i > 0)
+    for (int n = firstPage; n <= lastPage; ++n) {
+        if (n > firstPage)
             writer.newPage();
-        RenderReportPage(painter, report.pages.at(i), scale);
+        RenderReportPage(painter, report.pages.at(n - 1), scale);
     }
     painter.end();
     return true;
+}
+
+std::pair<int, int> PrinterPages(const TPreparedReport& report, const QPrinter& printer)
+{
+    int from = 1;
+    int to = report.PageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    return {from, to};
 }
 
 bool PrintReport(const TPreparedReport& report, QPrinter& printer)
@@ -241,12 +256,7 @@ bool PrintReport(const TPreparedReport& report, QPrinter& printer)
     printer.setFullPage(true);
     printer.setPageLayout(paperLayout(report));
     printer.setDocName(report.documentName);
-    int from = 1;
-    int to = report.PageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
-    }
+    const auto [from, to] = PrinterPages(report, printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

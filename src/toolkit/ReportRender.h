@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <utility>
+
 class QPainter;
 class QPrinter;
 
@@ -16,9 +18,15 @@ class QPrinter;
 // point sizes whatever the device's resolution.
 void RenderReportPage(QPainter& painter, const TReportPage& page, qreal scale);
 
-// Writes every page into a PDF file (paper and orientation of the report).
-// False when the file cannot be written; `errorText` then says why.
-bool SaveReportPdf(const TPreparedReport& report, const QString& fileName, QString* errorText = nullptr);
+// Writes the pages `firstPage` to `lastPage` (from 1; 0 for the last page),
+// every page by default, into a PDF file (paper and orientation of the
+// report). False when the file cannot be written; `errorText` then says why.
+bool SaveReportPdf(const TPreparedReport& report, const QString& fileName, QString* errorText = nullptr,
+                   int firstPage = 1, int lastPage = 0);
+
+// The first and last page (from 1) of the printer's page range, every page
+// when none is set.
+std::pair<int, int> PrinterPages(const TPreparedReport& report, const QPrinter& printer);
 
 // Prints the pages in the printer's page range (all when none is set),
 // drawing from the paper's edge. False when the printer cannot be opened.

@@ -6,6 +6,7 @@
 #include "database/DbError.h"
 #include "database/Query.h"
 #include "database/Schema.h"
+#include "database/SqliteLocks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +45,8 @@ private slots:
     void sqliteFileMustExist();
     void sqliteRefusesForeignFile();
     void secondConnectionKeepsTheFirstOnesLocks();
+    void writesRefusedOnceTheLocksAreLost_data();
+    void writesRefusedOnceTheLocksAreLost();
     void refusesUnknownSchemaVersion();
     void postgresWrongPasswordIsAnError();
     void driverErrorsAreClassified_data();
@@ -561,6 +564,62 @@ void TestDatabaseSession::secondConnectionKeepsTheFirstOnesLocks()
     QCOMPARE(readInAnotherProcess(t.name(), "SELECT COUNT(*) FROM T_LOCKS"), QString("1"));
     t.db().exec("INSERT INTO T_LOCKS VALUES (2)");
     QCOMPARE(readInAnotherProcess(t.name(), "SELECT COUNT(*) FROM T_LOCKS"), QString("2"));
+}
+
+void TestDatabaseSession::writesRefusedOnceTheLocksAreLost_data()
+{
+    QTest::addColumn<QString>("touched");
+    QTest::newRow("-shm file") << "-shm";
+    QTest::newRow("database file") << "";
+}
+
+// Closing any other handle of the database's files in the process takes
+// SQLite's locks away. Another program that then opens and closes the
+// database deletes the journal the connection writes into: the connection
+// must refuse to write from then on, and the file stays as it was.
+void TestDatabaseSession::writesRefusedOnceTheLocksAreLost()
+{
+    if (usingPostgres())
+        QSKIP("SQLite only");
+    QFETCH(QString, touched);
+    TestDatabase t;
+    const QString count = "SELECT COUNT(*) FROM T_LOCKS";
+    auto insert = [&](int value) {
+        db::TransactionGuard tx(t.db());
+        db::Query(t.db(), "INSERT INTO T_LOCKS VALUES (:A)").bind("A", value).exec();
+        tx.commit();
+    };
+    t.db().exec("CREATE TABLE T_LOCKS (A INTEGER)");
+    insert(1);
+    QCOMPARE(db::sqliteLocksOf(t.db().handle()), db::SqliteLocks::Held);
+    QCOMPARE(lockHoldersInAnotherProcess(t.name()), heldByThisProcess());
+
+    {
+        QFile file(t.name() + touched);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+    }
+    QCOMPARE(db::sqliteLocksOf(t.db().handle()), db::SqliteLocks::Lost);
+    QVERIFY(lockHoldersInAnotherProcess(t.name()) != heldByThisProcess());
+    QCOMPARE(readInAnotherProcess(t.name(), count), QString("1"));
+
+    try {
+        insert(2);
+        QFAIL("written without the locks");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.driverText(), db::sqliteLocksLostText());
+        QCOMPARE(DatabaseErrorText(e, t.db().dialect()), db::sqliteLocksLostText());
+    }
+    QVERIFY(!t.db().inTransaction());
+    QCOMPARE(readInAnotherProcess(t.name(), "PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(readInAnotherProcess(t.name(), count), QString("1"));
+
+    // Opened anew, as the message asks, the client holds its locks and
+    // writes again.
+    t.db().open(t.name(), t.user(), t.password(), db::Database::SchemaCheck::Skip);
+    QCOMPARE(lockHoldersInAnotherProcess(t.name()), heldByThisProcess());
+    insert(3);
+    QCOMPARE(readInAnotherProcess(t.name(), "SELECT GROUP_CONCAT(A) FROM T_LOCKS"), QString("1,3"));
+    QCOMPARE(lockHoldersInAnotherProcess(t.name()), heldByThisProcess());
 }
 
 void TestDatabaseSession::refusesUnknownSchemaVersion()

@@ -5,21 +5,35 @@
 #include "common/Reference.h"
 #include "common/ScreenSql.h"
 #include "database/Database.h"
+#include "database/Query.h"
 #include "framework/reports/ReportBands.h"
 #include "framework/reports/ZZP010.h"
 #include "framework/screens/ReportScreen.h"
 #include "framework/support/ClassFilter.h"
 #include "toolkit/ClientDataSet.h"
 #include "toolkit/DBGrid.h"
+#include "toolkit/PrintDialog.h"
 #include "toolkit/ReportPreview.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
 
@@ -164,6 +178,104 @@ QString money(double v, const QString& format = "#,##0.##")
     return TRealDBGrid::formatValue(v, format);
 }
 
+// What the user saw of the database's folder in the client's save dialog.
+struct FolderView {
+    QStringList listed;    // the folder's listing
+    QStringList completed; // what the file name field offered for "<folder>/"
+    QString refusal;       // the answer to the database file's own name
+};
+
+// The user at the save dialog: has it show every file of the database's
+// folder and looks, types the folder and "/" into the file name field and
+// looks at what it offers, answers the database file's name (refused), then
+// saves as `pdf`.
+ModalAction browseDatabaseFolder(const QString& database, const QString& pdf, FolderView* seen)
+{
+    return [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        auto closed = qScopeGuard([&] {
+            if (dialog->isVisible()) // something not seen: the checks tell what
+                dialog->reject();
+        });
+        const QString folder = QFileInfo(database).absolutePath();
+        dialog->setNameFilter("모든 파일 (*)"); // as the user widens it to see everything
+        dialog->setDirectory(folder);
+        auto* view = dialog->findChild<QListView*>("listView");
+        auto listing = [&] {
+            QStringList names;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            return names;
+        };
+        if (!QTest::qWaitFor([&] { return listing().contains("notes.txt"); }, 10000))
+            return;
+        QTest::qWait(300); // shown for a while, as the user looks at it
+        seen->listed = listing();
+
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        name->setFocus();
+        name->clear();
+        typeKeys(name, folder + "/");
+        QCompleter* completer = name->completer();
+        if (!QTest::qWaitFor([&] { return completer->completionCount() > 0; }, 10000))
+            return;
+        QTest::qWait(300);
+        for (int r = 0; r < completer->completionModel()->rowCount(); ++r)
+            seen->completed << completer->completionModel()->index(r, 0).data().toString();
+        completer->popup()->hide();
+
+        // The refusal is a box over the dialog, read and closed as it shows.
+        QTimer refusal;
+        refusal.setInterval(20);
+        QObject::connect(&refusal, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen->refusal = box->text();
+                box->accept();
+            }
+        });
+        refusal.start();
+        for (const QString& answer : {database, pdf}) {
+            name->setText(answer);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    };
+}
+
+// The folder shown, the database's files never; the database refused.
+void checkFolderView(const FolderView& seen, const QString& database)
+{
+    QVERIFY2(seen.listed.contains("notes.txt"), qPrintable(seen.listed.join(", ")));
+    QVERIFY2(seen.completed.contains("notes.txt"), qPrintable(seen.completed.join(", ")));
+    const QString name = QFileInfo(database).fileName();
+    for (const QString& own : {name, name + "-wal", name + "-shm"}) {
+        QVERIFY2(!seen.listed.contains(own), qPrintable(own));
+        QVERIFY2(!seen.completed.contains(own), qPrintable(own));
+    }
+    QVERIFY2(seen.refusal.startsWith("데이터베이스 파일에는 저장할 수 없습니다."), qPrintable(seen.refusal));
+}
+
+// The client still holds the database as its own: the locks are its, as
+// another program sees them, and after another program has read the
+// database and ended, a save of the client is what others read.
+void databaseStillTheClients(const QString& database)
+{
+    QCOMPARE(lockHoldersInAnotherProcess(database), heldByThisProcess());
+    const QString read = "SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = '10201002'";
+    const QString name = scalar(read).toString();
+    QCOMPARE(readInAnotherProcess(database, read), name);
+    auto rename = [](const QString& to) {
+        db::TransactionGuard tx(db::dbsDB());
+        db::Query(db::dbsDB(), "UPDATE OX010MS SET ITEM_NAME = :N WHERE ITEM_CODE = '10201002'").bind("N", to).exec();
+        tx.commit();
+    };
+    rename(name + " (대용량)");
+    QCOMPARE(readInAnotherProcess(database, read), name + " (대용량)");
+    rename(name);
+    QCOMPARE(readInAnotherProcess(database, "PRAGMA integrity_check"), QString("ok"));
+}
+
 } // namespace
 
 class TestReportScreen : public QObject {
@@ -184,6 +296,9 @@ private slots:
     void layoutTotals();
     void emptyLayoutPrintsHeadersAndZero();
     void printAndPreviewKeys();
+    void printToFileKeepsTheDatabaseLocks();
+    void previewPdfSaveKeepsTheDatabaseLocks();
+    void filesBrowsedInOnePlaceOnly();
     void searchCodeLooksUpOnLeaving();
 
 private:
@@ -482,6 +597,113 @@ void TestReportScreen::printAndPreviewKeys()
     QCOMPARE(preview->Preview()->Report(), w.LastReport());
     QCOMPARE(printed(*w.LastReport(), "qrtCOST_AMT"), QStringList{money(sum)});
     QVERIFY2(preview->windowTitle().contains("TSP010  품 목 현 황"), qPrintable(preview->windowTitle()));
+}
+
+// The print dialog of the client has no output file field of its own (Qt's
+// completes from the home folder, here the database's, reading the files it
+// lists, and opens the file typed): "Print to File (PDF)" goes through the
+// client's PDF save, which shows the database's folder without its files.
+void TestReportScreen::printToFileKeepsTheDatabaseLocks()
+{
+    if (usingPostgres())
+        QSKIP("a server database has no files beside the client");
+    TfrmTSS010& w = *m_w;
+    const QString database = db::dbsDB().databaseName();
+    const QString folder = QFileInfo(database).absolutePath();
+    QVERIFY(QFile(folder + "/notes.txt").open(QIODevice::WriteOnly));
+    QTemporaryDir out;
+    const QString pdf = out.filePath("items.pdf");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder));
+    auto homeBack = qScopeGuard([&] { qputenv("HOME", home); });
+    choose(w.ClassFilter()->ComboBox1, "L");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(w.RecordCount > 0);
+
+    QString outputField = "not seen";
+    int fileModels = -1;
+    FolderView seen;
+    answerModals({[&](QWidget* modal) {
+                      auto* dialog = qobject_cast<TPrintDialog*>(modal);
+                      if (!dialog)
+                          return;
+                      dialog->Printers()->setCurrentIndex(dialog->Printers()->count() - 1);
+                      dialog->findChild<QRadioButton*>("printRange")->setChecked(true);
+                      dialog->findChild<QSpinBox*>("from")->setValue(1);
+                      dialog->findChild<QSpinBox*>("to")->setValue(1);
+                      QTest::qWait(300); // what a file model needs to list the home folder
+                      auto* field = dialog->findChild<QLineEdit*>("filename");
+                      outputField = QString("%1 %2 %3").arg(field->isVisible()).arg(field->isEnabled()).arg(
+                          field->completer() != nullptr);
+                      fileModels = int(dialog->findChildren<QFileSystemModel*>().size());
+                      auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+                      buttons->button(QDialogButtonBox::Ok)->click();
+                  },
+                  browseDatabaseFolder(database, pdf, &seen)});
+    QTest::keyClick(&w, Qt::Key_F11);
+    QCOMPARE(pendingModalAnswers(), 0);
+    QCOMPARE(outputField, QString("0 0 0")); // hidden, disabled, completing nothing
+    QCOMPARE(fileModels, 0);
+    checkFolderView(seen, database);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(w.LastReport()->PageCount() > 1);
+    const QString text = pdfText(pdf);
+    if (!text.isNull()) // the range chosen: page 1 only
+        QCOMPARE(text.count(QChar('\f')), 1);
+    databaseStillTheClients(database);
+}
+
+void TestReportScreen::previewPdfSaveKeepsTheDatabaseLocks()
+{
+    if (usingPostgres())
+        QSKIP("a server database has no files beside the client");
+    TfrmTSS010& w = *m_w;
+    const QString database = db::dbsDB().databaseName();
+    QVERIFY(QFile(QFileInfo(database).absolutePath() + "/notes.txt").open(QIODevice::WriteOnly));
+    QTemporaryDir out;
+    const QString pdf = out.filePath("items.pdf");
+    choose(w.ClassFilter()->ComboBox1, "L");
+    QTest::keyClick(&w, Qt::Key_F3);
+    QTest::keyClick(&w, Qt::Key_F11, Qt::ShiftModifier);
+    TReportPreviewWindow* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TReportPreviewWindow*>(top))
+            preview = p;
+    QVERIFY(preview);
+
+    FolderView seen;
+    answerModals({browseDatabaseFolder(database, pdf, &seen)});
+    preview->Preview()->findChild<QToolButton*>("btnSavePdf")->click();
+    QCOMPARE(pendingModalAnswers(), 0);
+    checkFolderView(seen, database);
+    QVERIFY(QFile::exists(pdf));
+    databaseStillTheClients(database);
+}
+
+// Qt's file dialogs, file models, icon providers, MIME sniffing and print
+// dialog read the files they list, or open the file typed: the client uses
+// them in toolkit/FileDialog and toolkit/PrintDialog only, which keep them
+// off the database's files.
+void TestReportScreen::filesBrowsedInOnePlaceOnly()
+{
+    const QStringList own = {"toolkit/FileDialog.h", "toolkit/FileDialog.cpp", "toolkit/PrintDialog.h",
+                             "toolkit/PrintDialog.cpp"};
+    static const QRegularExpression browsing(
+        "\\b(QFileDialog|QFileSystemModel|QAbstractFileIconProvider|QFileIconProvider|QMimeDatabase|QPrintDialog|"
+        "QPageSetupDialog)\\b");
+    const QDir src(PURCHASING_SOURCE_DIR);
+    QStringList found;
+    QDirIterator it(src.path(), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = src.relativeFilePath(it.next());
+        QFile f(it.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QRegularExpressionMatch m = browsing.match(text);
+        if (m.hasMatch() && !own.contains(file))
+            found << file + ": " + m.captured(1);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
 }
 
 void TestReportScreen::searchCodeLooksUpOnLeaving()

@@ -677,7 +677,9 @@ void TestOXI010::saveSurvivesTheFileDialogInTheDatabaseFolder()
     w.activateWindow(); // the window manager's part once the dialog is gone
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
-    // Another program reads the database and ends; then the client saves.
+    // The locks are still the client's, as another program sees them; it
+    // reads the database and ends; then the client saves.
+    QCOMPARE(lockHoldersInAnotherProcess(file), heldByThisProcess());
     QCOMPARE(readInAnotherProcess(file, "SELECT COUNT(*) FROM OX010MS WHERE ITEM_CODE = '10201002'"), QString("1"));
     const QString oldName = scalar("SELECT ITEM_NAME FROM OX010MS WHERE ITEM_CODE = '10201002'").toString();
     QTest::keyClick(&w, Qt::Key_F5);

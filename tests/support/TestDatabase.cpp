@@ -95,14 +95,33 @@ std::unique_ptr<db::Database> TestDatabase::openAnother(const QString& connectio
     return other;
 }
 
-QString readInAnotherProcess(const QString& file, const QString& sql)
+namespace {
+
+QString runSqlitePeek(const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral(SQLITE_PEEK_EXE), {file, sql});
+    p.start(QStringLiteral(SQLITE_PEEK_EXE), arguments);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("<failed: ") + QString::fromUtf8(p.readAllStandardError()).trimmed()
             + QLatin1Char('>');
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+QString readInAnotherProcess(const QString& file, const QString& sql)
+{
+    return runSqlitePeek({file, sql});
+}
+
+QString lockHoldersInAnotherProcess(const QString& file)
+{
+    return runSqlitePeek({QStringLiteral("--lock-holders"), file});
+}
+
+QString heldByThisProcess()
+{
+    return QStringLiteral("%1 %1").arg(QCoreApplication::applicationPid());
 }
 
 } // namespace testsupport

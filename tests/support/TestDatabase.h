@@ -19,6 +19,14 @@ QString engineName();
 // the process failed.
 QString readInAnotherProcess(const QString& file, const QString& sql);
 
+// Who holds SQLite's locks on a database in WAL mode, as another program
+// sees them in the system's lock table: the process with a shared lock on
+// the file and the one with the lock on its -shm file's dead-man byte,
+// "<pid> <pid>", 0 for a lock nobody holds. Compare with
+// heldByThisProcess().
+QString lockHoldersInAnotherProcess(const QString& file);
+QString heldByThisProcess();
+
 // A fresh, throwaway database for one test: a file in a temporary folder on
 // SQLite, a new database on the PostgreSQL server (dropped at the end).
 class TestDatabase {
