@@ -105,40 +105,86 @@ QString TIssueEntryScreen::DocumentDate()
     return InputValue(m_issue.dateColumn).toString();
 }
 
-void TIssueEntryScreen::RefreshStock()
+// The item's stock in the issuing warehouse in the month of the document
+// date (of today while the date is incomplete).
+double TIssueEntryScreen::stockOnDate(const QString& item)
 {
-    TLineEditor* editor = LineEditor();
-    const QString item = editor->strip(kItemCode).toString().trimmed();
     const QString strg = InputValue(m_issue.stockWarehouse).toString().trimmed();
+    if (item.isEmpty() || strg.isEmpty())
+        return 0;
     QString date = DocumentDate();
     if (!QDate::fromString(date, Qt::ISODate).isValid())
         date = GetSystemDate();
-    editor->setStrip(kStock, item.isEmpty() || strg.isEmpty() ? 0.0 : GetStockQty(Db(), strg, item, date));
+    return GetStockQty(Db(), strg, item, date);
 }
 
-// The quantity: above 0, within the current stock, and, merged into the
-// line of the same item, the line's sum within the stock too.
+void TIssueEntryScreen::RefreshStock()
+{
+    TLineEditor* editor = LineEditor();
+    editor->setStrip(kStock, stockOnDate(editor->strip(kItemCode).toString().trimmed()));
+}
+
+// What the lines may take of the item: the stock, and, while a posted
+// document is edited in the warehouse it was posted from, what it took
+// there (the save gives that back before posting again).
+double TIssueEntryScreen::availableStock(const QString& item)
+{
+    double stock = stockOnDate(item);
+    if (m_issue.repostsOnEdit && EditState == esEdit
+        && InputValue(m_issue.stockWarehouse).toString().trimmed() == m_postedWarehouse)
+        stock += m_postedQty.value(item);
+    return stock;
+}
+
+// Refused above the stock, with that line chosen (when given).
+void TIssueEntryScreen::refuseOverdraw(bool over, int line)
+{
+    if (!over)
+        return;
+    if (line >= 0)
+        Lines()->setRow(line);
+    Refuse(m_issue.stockMessage, Control(m_issue.quantityField));
+}
+
+// The quantity: above 0, within the stock, and, merged into the line of
+// the same item, the line's sum within the stock too.
 void TIssueEntryScreen::validateLine()
 {
     TLineEditor* editor = LineEditor();
-    QWidget* qtyField = Control(m_issue.quantityField);
     const double qty = editor->strip(kQty).toDouble();
     if (qty <= 0)
-        Refuse(QStringLiteral("수량을 반드시 입력하세요"), qtyField);
+        Refuse(QStringLiteral("수량을 반드시 입력하세요"), Control(m_issue.quantityField));
     if (!m_issue.checkStock)
         return;
-    const double stock = editor->strip(kStock).toDouble();
-    if (scaled(qty) > scaled(stock))
-        Refuse(m_issue.stockMessage, qtyField);
+    const QString item = editor->strip(kItemCode).toString().trimmed();
+    const double stock = availableStock(item);
+    refuseOverdraw(scaled(qty) > scaled(stock), -1);
     const int row = Lines()->Row();
     const bool onLine = row >= 0 && !Lines()->Cells(kItemCode, row).trimmed().isEmpty();
     if (onLine)
         return;
-    const int same = editor->lineOf(editor->strip(kItemCode).toString().trimmed());
-    if (same >= 0 && scaled(Lines()->Number(kQty, same) + qty) > scaled(stock)) {
-        Lines()->setRow(same);
-        Refuse(m_issue.stockMessage, qtyField);
+    const int same = editor->lineOf(item);
+    refuseOverdraw(same >= 0 && scaled(Lines()->Number(kQty, same) + qty) > scaled(stock), same);
+}
+
+// At saving, each item's lines together within the stock of the warehouse
+// as it then stands; the first line of an item above it is chosen.
+void TIssueEntryScreen::validateStock()
+{
+    if (!m_issue.checkStock)
+        return;
+    QHash<QString, double> wanted;
+    QList<QPair<QString, int>> firstLines;
+    for (int r = 0; r < Lines()->RowCount(); ++r) {
+        const QString item = Lines()->Cells(kItemCode, r).trimmed();
+        if (item.isEmpty())
+            continue;
+        if (!wanted.contains(item))
+            firstLines.append({item, r});
+        wanted[item] += Lines()->Number(kQty, r);
     }
+    for (const auto& [item, line] : firstLines)
+        refuseOverdraw(scaled(wanted.value(item)) > scaled(availableStock(item)), line);
 }
 
 QString TIssueEntryScreen::DrawNumber(const QString& kind)
@@ -157,11 +203,10 @@ void TIssueEntryScreen::RequirePosted(const QString& oChk)
 
 void TIssueEntryScreen::OnValidateDocument()
 {
-    if (!m_issue.checkDayClose)
-        return;
     QString message;
-    if (CheckDayClose(Db(), DocumentDate(), message) == 1)
+    if (m_issue.checkDayClose && CheckDayClose(Db(), DocumentDate(), message) == 1)
         Refuse(message, InputFields().byColumn(m_issue.dateColumn) ? InputFields().byColumn(m_issue.dateColumn)->control : nullptr);
+    validateStock();
 }
 
 void TIssueEntryScreen::OnNewRecord()
@@ -188,7 +233,18 @@ void TIssueEntryScreen::glEdit()
         glEnabledCheck();
         throw;
     }
+    // The lines shown are the document as last posted.
+    m_postedWarehouse = Value(m_issue.stockWarehouse).toString().trimmed();
+    m_postedQty.clear();
+    for (const QVariantHash& line : LineEditor()->values())
+        m_postedQty[line.value(kItemCode).toString().trimmed()] += line.value(kQty).toDouble();
     TDocumentScreen::glEdit();
+}
+
+void TIssueEntryScreen::glSave()
+{
+    TDocumentScreen::glSave();
+    ShowLines();
 }
 
 void TIssueEntryScreen::OnBeforeDelete()

@@ -1,11 +1,13 @@
 #pragma once
 
 // The entry shape of goods leaving a warehouse (issues, transfers, other
-// issues): a document screen whose line panel shows the current stock of
-// the issuing warehouse for the chosen item, refuses a quantity above it
-// (also when a repeated item is merged into its line), and posts the saved
-// document to stock in the saving transaction. Each screen declares its
-// tables, fields and texts; the rules that differ are its hooks.
+// issues, returns to vendors): a document screen whose line panel shows the
+// current stock of the issuing warehouse for the chosen item, refuses a
+// quantity above it (also when a repeated item is merged into its line,
+// and again at saving for the whole document, whose warehouse may have
+// changed since), and posts the saved document to stock in the saving
+// transaction. Each screen declares its tables, fields and texts; the
+// rules that differ are its hooks.
 //
 // The line panel's fields by column: ITEM_CODE, ITEM_NAME, QTY (quantity),
 // STOCK_QTY (current stock, shown only), REMARK.
@@ -27,6 +29,10 @@ struct TIssueEntryDecl {
     QString stockMessage = QStringLiteral("출고 수량이 현재고 수량을 초과 하였습니다");
     // Whether lines are checked against the stock at all.
     bool checkStock = true;
+    // Saved documents are posted, and an edit takes the earlier posting back
+    // before posting again: while a document is edited, what it took from
+    // its warehouse counts as stock too.
+    bool repostsOnEdit = false;
     QString quantityField = QStringLiteral("edtQTY");
     QString remarkField = QStringLiteral("edtREMARK");
     // Confirmed documents (APPR_GUBUN "2") are neither edited nor deleted:
@@ -69,14 +75,24 @@ protected:
     void OnBeforeDelete() override;
     void OnNewRecord() override;
     void glEdit() override;
+    // The saved lines are shown again, with the stock their posting left.
+    void glSave() override;
     bool glOnKeyDown(QWidget* sender, QKeyEvent* event) override;
 
     const TIssueEntryDecl& IssueDeclaration() const { return m_issue; }
 
 private:
+    double stockOnDate(const QString& item);
+    double availableStock(const QString& item);
+    void refuseOverdraw(bool over, int line);
     void validateLine();
+    void validateStock();
     void refuseConfirmed(bool deleting);
     void printSheet(bool preview);
 
     TIssueEntryDecl m_issue;
+    // What the document being edited took when it was last posted: its
+    // warehouse and quantity by item.
+    QString m_postedWarehouse;
+    QHash<QString, double> m_postedQty;
 };

@@ -136,7 +136,9 @@ TIssueEntryDecl declaration()
     d.doc.deleteLines = vendorreturns::deleteLines;
     d.doc.noLinesMessage = QStringLiteral("반품 품목을 입력하세요");
     d.dateColumn = QStringLiteral("RETU_DATE");
-    d.checkStock = false;
+    // Nothing goes back to the vendor that the warehouse does not hold.
+    d.stockMessage = QStringLiteral("반품 수량이 현재고 수량을 초과 하였습니다");
+    d.repostsOnEdit = true;
     d.stockWarehouseButton.clear();
     d.print = [](const QVariantHash& record, bool preview) { return odp040::print(record, preview); };
     return d;

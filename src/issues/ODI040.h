@@ -3,11 +3,12 @@
 #include "issues/IssueEntry.h"
 
 // ODI040 반품 등록: goods sent back to a vendor (OD030MS/OD030DT), returned
-// for credit or exchanged, priced per line. No confirmation: saving posts
-// the return, saving an edit reverses the earlier posting before anything
-// changes and posts the return as it then stands, deleting reverses it; all
-// refused on a closed day. "전체출력" opens the statement of every return
-// of the search in a new window.
+// for credit or exchanged, priced per line, never more than the warehouse
+// holds (an edit may take again what the return took). No confirmation:
+// saving posts the return, saving an edit reverses the earlier posting
+// before anything changes and posts the return as it then stands, deleting
+// reverses it; all refused on a closed day. "전체출력" opens the statement
+// of every return of the search in a new window.
 class TfrmODI040 : public TIssueEntryScreen {
     Q_OBJECT
 

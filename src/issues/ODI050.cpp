@@ -77,6 +77,7 @@ TIssueEntryDecl declaration()
     d.doc.writeLines = issues::replaceLines;
     d.doc.deleteLines = issues::deleteLines;
     d.doc.noLinesMessage = QStringLiteral("출고 품목을 입력하세요");
+    d.repostsOnEdit = true;
     return d;
 }
 

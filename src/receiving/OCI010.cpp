@@ -154,6 +154,8 @@ TLineEditorDecl lines()
     d.pickedColumns = {QStringLiteral("ITEM_STANDARD1"), QStringLiteral("GUMAE_UNIT_NM"), QStringLiteral("SOOBUL_UNIT_NM"),
                        QStringLiteral("CHANGE_QTY"), QStringLiteral("SOOBUL_YN")};
     d.replaceChosen = true;
+    // A repeated item is a line of its own (another order line, another price).
+    d.mergeRepeated = false;
     d.countColumn = QStringLiteral("ITEM_NAME");
     d.stripAsForm = true;
     d.formLabelWidth = 76;

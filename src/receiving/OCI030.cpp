@@ -89,6 +89,7 @@ TLineEditorDecl lines()
     };
     d.pickedColumns = {QStringLiteral("ITEM_STANDARD1"), QStringLiteral("GUMAE_UNIT_NM")};
     d.replaceChosen = true;
+    d.mergeRepeated = false;
     d.countColumn = QStringLiteral("ITEM_NAME");
     d.stripAsForm = true;
     return d;

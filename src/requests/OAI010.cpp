@@ -312,6 +312,10 @@ void TfrmOAI010::glOnExitEvent(QWidget* sender)
     TDocumentScreen::glOnExitEvent(sender);
     if (Editing() && sender == Control(QStringLiteral("edtNEED_QTY")))
         computeQuantity();
+    // No vendor, no confirmed price.
+    if (Editing() && sender == Control(QStringLiteral("edtC_CODE_NM"))
+        && Control<QLineEdit>(QStringLiteral("edtC_CODE_NM"))->text().trimmed().isEmpty())
+        LineEditor()->setStrip(QStringLiteral("COST_AMT"), QString());
 }
 
 bool TfrmOAI010::glOnKeyDown(QWidget* sender, QKeyEvent* event)

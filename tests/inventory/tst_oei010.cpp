@@ -73,6 +73,7 @@ private slots:
     void cleanup();
 
     void adjustmentPostsAndIsReplacedAndDeleted();
+    void adjustmentKeepsTheStoredScale();
     void keyIsGivenFirstAndLockedAndNeverSavedTwice();
     void takeOverSkipsLinesAndItemsOutOfStock();
     void openedFromTheProgramTable();
@@ -211,6 +212,26 @@ void TestOEI010::adjustmentPostsAndIsReplacedAndDeleted()
     QCOMPARE(rows(m_date, "2"), QStringList());
     QCOMPARE(ledger(m_yymm, a), QString("0/0/10"));
     QCOMPARE(rows(m_date, "1"), openings);
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+// Counted 2 against a book of 2.25: the adjustment is -0.25 on the line,
+// in the row and in the ledger, which then holds the 2 counted; only the
+// grid shows it rounded to its one decimal.
+void TestOEI010::adjustmentKeepsTheStoredScale()
+{
+    TfrmOEI010& s = w();
+    const QString a = freshItem("MIN");
+    opening(a, 2.25);
+    startNew();
+    count(a, 2);
+    QCOMPARE(lines()->Number("GG_QTY", 0), -0.25);
+    QCOMPARE(lines()->DisplayText(lines()->ColumnIndex("GG_QTY"), 0), QString("-0.3"));
+    m_messages->answers = {true};
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(rows(m_date, "2"), QStringList{a + " 2/-0.25/2.25"});
+    QCOMPARE(ledger(m_yymm, a), QString("0.25/0.25/2"));
     QCOMPARE(ledgerDifferences(), QStringList());
 }
 

@@ -136,6 +136,10 @@ void TestODI010::savedIssueIsConfirmedAndPosted()
     QCOMPARE(ledger("110", m_items[0], m_today), QString("4.5/5.5"));
     QCOMPARE(ledger("110", m_items[1], m_today), QString("2/1"));
     QCOMPARE(ledgerDifferences(), QStringList());
+    // The saved lines show the stock the posting left.
+    QCOMPARE(lines()->Number("STOCK_QTY", 0), 1.0);
+    QCOMPARE(lines()->Number("STOCK_QTY", 1), 5.5);
+    QCOMPARE(edit(s, "edtStock_Qty")->text().toDouble(), 1.0);
 
     QTest::keyClick(&s, Qt::Key_F5);
     QCOMPARE(s.EditState, int(TfrmODI010::esBrowse));

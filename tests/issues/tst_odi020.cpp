@@ -118,6 +118,10 @@ void TestODI020::transferMovesStock()
     QCOMPARE(ledger("110", m_items[0], m_today), QString("0/6"));
     QCOMPARE(ledger("120", m_items[0], m_today), QString("0/4"));
     QCOMPARE(ledgerDifferences(), QStringList());
+    // The saved line shows the From stock the posting left.
+    TRealGrid* lines = child<TRealGrid>(*s, "rgdOD020DT");
+    QCOMPARE(lines->Number("STOCK_QTY", 0), 6.0);
+    QCOMPARE(edit(*s, "edtStock_Qty")->text().toDouble(), 6.0);
     QTest::keyClick(s.get(), Qt::Key_F5);
     QCOMPARE(m_messages->infos, QStringList{"이동출고 확정 처리된 자료는 수정할 수 없습니다."});
 }

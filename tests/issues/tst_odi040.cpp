@@ -65,6 +65,9 @@ private slots:
 
     void returnIsPricedAndPosted();
     void editMovesThePostingToTheNewWarehouse();
+    void returnWithinStock_data();
+    void returnWithinStock();
+    void editCountsWhatTheReturnTook();
     void closedDayRefuses_data();
     void closedDayRefuses();
     void printAllOpensANewWindowEachTime();
@@ -192,6 +195,104 @@ void TestODI040::editMovesThePostingToTheNewWarehouse()
     QCOMPARE(returned("120", m_items[0], m_today), QString("2/3"));
     QCOMPARE(returnLines(m_vendor, 1), QStringList{m_items[0] + ":2:200:10:2"});
     QCOMPARE(returnLines(m_vendor, 2), QStringList{m_items[0] + ":1:100:10:2"});
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+namespace {
+const QString kOverdraw = "반품 수량이 현재고 수량을 초과 하였습니다";
+}
+
+void TestODI040::returnWithinStock_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second"); // 0: none
+    QTest::addColumn<QString>("moveTo"); // the warehouse chosen after the lines
+    QTest::addColumn<QString>("refusedAt"); // "line", "save" or ""
+    QTest::newRow("exactly the stock") << 10.0 << 0.0 << "" << "";
+    QTest::newRow("0.01 above") << 10.01 << 0.0 << "" << "line";
+    QTest::newRow("merged above") << 6.0 << 4.5 << "" << "line";
+    QTest::newRow("warehouse changed after the lines") << 8.0 << 0.0 << "120" << "save";
+}
+
+// Nothing goes back to the vendor beyond the warehouse's stock: a line (or
+// a merge) above it is refused at "추가", the whole return again at saving
+// against the warehouse then chosen; a refused save writes nothing.
+void TestODI040::returnWithinStock()
+{
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(QString, moveTo);
+    QFETCH(QString, refusedAt);
+    TfrmODI040& s = w();
+    startReturn("110");
+    addLine(m_items[0], first, 100, 0);
+    if (second > 0)
+        addLine(m_items[0], second, 100, 0);
+    QCOMPARE(m_messages->infos, refusedAt == "line" ? QStringList{kOverdraw} : QStringList());
+    if (refusedAt == "line") {
+        QCOMPARE(lines()->RowCount(), second > 0 ? 2 : 1);
+        if (second > 0) {
+            QCOMPARE(lines()->Number("QTY", 0), first);
+            QCOMPARE(lines()->Row(), 0);
+        }
+        return;
+    }
+    if (!moveTo.isEmpty()) {
+        edit(s, "edtSTRG_CODE")->setText(moveTo);
+        edit(s, "edtSTRG_NM")->setText("창고");
+    }
+    QTest::keyClick(&s, Qt::Key_F2);
+    if (refusedAt == "save") {
+        QCOMPARE(m_messages->infos, QStringList{kOverdraw});
+        QCOMPARE(s.EditState, int(TfrmODI040::esInsert));
+        QCOMPARE(lines()->Row(), 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM OD030MS WHERE C_CODE = :C", {{"C", m_vendor}}).toInt(), 0);
+        QCOMPARE(returned(moveTo, m_items[0], m_today), QString("0/5"));
+        return;
+    }
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(returned("110", m_items[0], m_today), QString("10/0"));
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+// While a return is edited, what it took counts as stock of its own
+// warehouse (the save gives it back first), not of another one.
+void TestODI040::editCountsWhatTheReturnTook()
+{
+    TfrmODI040& s = w();
+    startReturn("110");
+    addLine(m_items[0], 8, 100, 0);
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(returned("110", m_items[0], m_today), QString("8/2"));
+    const auto changeQty = [&](double qty) {
+        lines()->setRow(0);
+        auto* field = child<TwNumEdit>(s, "edtQTY");
+        field->setFocus();
+        field->setValue(qty);
+        edit(s, "edtREMARK")->setFocus();
+        child<QPushButton>(s, "btnLineAppend")->click();
+    };
+
+    QTest::keyClick(&s, Qt::Key_F5);
+    changeQty(10);
+    QCOMPARE(m_messages->infos, QStringList());
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(returned("110", m_items[0], m_today), QString("10/0"));
+    QCOMPARE(returnLines(m_vendor, 1), QStringList{m_items[0] + ":10:1000:0:2"});
+
+    QTest::keyClick(&s, Qt::Key_F5);
+    changeQty(10.5);
+    QCOMPARE(m_messages->infos, QStringList{kOverdraw});
+    // Warehouse 120 holds 5: the 10 taken from 110 do not count there.
+    m_messages->clear();
+    edit(s, "edtSTRG_CODE")->setText("120");
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList{kOverdraw});
+    QCOMPARE(s.EditState, int(TfrmODI040::esEdit));
+    QTest::keyClick(&s, Qt::Key_F8);
+    QCOMPARE(returned("110", m_items[0], m_today), QString("10/0"));
+    QCOMPARE(returned("120", m_items[0], m_today), QString("0/5"));
     QCOMPARE(ledgerDifferences(), QStringList());
 }
 

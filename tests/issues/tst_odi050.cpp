@@ -120,24 +120,26 @@ void TestODI050::kindsPostWithTheirBreakdown()
     QCOMPARE(ledgerDifferences(), QStringList());
 }
 
-// Saved again after an edit, the document is posted as it now stands;
-// deleted, its posting is gone.
+// Saved again after an edit, the document is posted as it now stands,
+// and while it is edited what it took counts as stock; deleted, its
+// posting is gone.
 void TestODI050::editRepostsAndDeleteReverses()
 {
-    const QString no = newDocument(1, 3);
+    const QString no = newDocument(1, 8);
+    QCOMPARE(ledger("110", m_items[0], m_today), QString("8/2"));
     QTest::keyClick(&w(), Qt::Key_F5);
     QCOMPARE(w().EditState, int(TfrmODI050::esEdit));
     TRealGrid* lines = child<TRealGrid>(w(), "rgdOD010DT");
     lines->setRow(0);
     child<QWidget>(w(), "edtQTY")->setFocus();
-    child<QLineEdit>(w(), "edtQTY")->setText("5");
+    child<QLineEdit>(w(), "edtQTY")->setText("10");
     edit(w(), "edtREMARK")->setFocus();
     child<QPushButton>(w(), "btnLineAppend")->click();
     QTest::keyClick(&w(), Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList());
     QCOMPARE(w().StatusMsg(), QString("수정이 정상적으로 완료되었습니다."));
-    QCOMPARE(ledger("110", m_items[0], m_today), QString("5/5"));
-    QCOMPARE(breakdown(m_items[0], m_today), QString("0/5"));
+    QCOMPARE(ledger("110", m_items[0], m_today), QString("10/0"));
+    QCOMPARE(breakdown(m_items[0], m_today), QString("0/10"));
     QCOMPARE(ledgerDifferences(), QStringList());
 
     m_messages->answers = {true};

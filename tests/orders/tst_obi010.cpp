@@ -325,10 +325,17 @@ void TestOBI010::refusals()
     QCOMPARE(s.List()->RecordCount(), 1);
     m_messages->clear();
     m_messages->answers = {true};
+    s.SetStatusMsg(QString());
     QTest::keyClick(&s, situation.endsWith("edit") ? Qt::Key_F5 : Qt::Key_F9);
     QCOMPARE(m_messages->infos, info.isEmpty() ? QStringList() : QStringList{info});
     QCOMPARE(m_messages->errors, QStringList());
     QCOMPARE(s.EditState, int(info.isEmpty() ? TfrmOBI010::esEdit : TfrmOBI010::esBrowse));
+    if (!info.isEmpty()) {
+        // A refusal leaves no edit state on the screen either: no status,
+        // no entry row.
+        QCOMPARE(s.StatusMsg(), QString());
+        QCOMPARE(lines()->RowCount(), 1);
+    }
     QCOMPARE(orderCount(), 1);
     QCOMPARE(orderLines(no).size(), 1);
 }

@@ -75,6 +75,7 @@ private slots:
 
     void receiptFromOrdersRaisesTheOrderLines();
     void handEnteredLinesAndTheOutletMark();
+    void repeatedItemIsALineOfItsOwn();
     void confirmedReceiptStaysAsItIs_data();
     void confirmedReceiptStaysAsItIs();
     void confirmedWhileTheDeleteIsAsked();
@@ -214,6 +215,32 @@ void TestOCI010::handEnteredLinesAndTheOutletMark()
     QCOMPARE(receiptHeader(no), QString("110/N/10631.5/1053/11684.5"));
 }
 
+// "추가" on the entry row with an item already on a line (from an order)
+// adds a line of its own: the order line's quantity, price and reference
+// stay, and so does what the order counts as received.
+void TestOCI010::repeatedItemIsALineOfItsOwn()
+{
+    TfrmOCI010& s = w();
+    approvedOrder("OR99120001", m_today, 1, QString(), {{kItemA, 10, 1000}});
+    db::dbsDB().exec("UPDATE OB010DT SET PUT_QTY = 4 WHERE ORDE_NO = 'OR99120001'");
+    receipt("IN99120001", m_today, 1, "110", {{kItemA, 4, 1000, "OR99120001", 1}});
+    edit(s, "edtINSP_NO_S")->setText("IN9912");
+    QTest::keyClick(&s, Qt::Key_F3);
+    QTest::keyClick(&s, Qt::Key_F5);
+    QCOMPARE(s.EditState, int(TfrmOCI010::esEdit));
+    child<QComboBox>(s, "cbTAX_GUBUN")->setCurrentIndex(0);
+    appendLine(s, kItemA, {{"edtORDE_QTY", 2}, {"edtCOST_AMT", 900}}, "edtREMARK");
+    QCOMPARE(lines()->RowCount(), 3); // and the entry row
+    QCOMPARE(lines()->Cells("ORDE_NO", 0), QString("OR99120001"));
+    QCOMPARE(lines()->Number("ORDE_QTY", 0), 4.0);
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(receiptLines("IN99120001"), (QStringList{"1 " + kItemA + " 4 4 1000 4000 400 1 OR99120001/1",
+                                                      "2 " + kItemA + " 2 2 900 1800 180 1 /"}));
+    QCOMPARE(orderLineState("OR99120001"), QStringList{"4/N"});
+}
+
 void TestOCI010::confirmedReceiptStaysAsItIs_data()
 {
     QTest::addColumn<int>("key");
@@ -233,9 +260,13 @@ void TestOCI010::confirmedReceiptStaysAsItIs()
     QCOMPARE(s.List()->RecordCount(), 1);
     db::dbsDB().exec("UPDATE OC010MS SET PUT_DATE = '" + m_today + "', PUT_EMP_NO = 'P2001'");
     m_messages->answers = {true};
+    s.SetStatusMsg(QString());
     QTest::keyClick(&s, Qt::Key(key));
     QCOMPARE(m_messages->infos, QStringList{"입고 확정 처리된 자료는 수정 할 수 없습니다."});
     QCOMPARE(s.EditState, int(TfrmOCI010::esBrowse));
+    // No edit state is left on the screen either: no status, no entry row.
+    QCOMPARE(s.StatusMsg(), QString());
+    QCOMPARE(lines()->RowCount(), 1);
     QCOMPARE(receiptHeader("IN99120001"), QString("110/N/100/10/110"));
 }
 
@@ -280,6 +311,8 @@ void TestOCI010::saveRefusals()
     QFETCH(QString, missing);
     QFETCH(QString, info);
     TfrmOCI010& s = w();
+    // The demo may hold receipts of today already.
+    const int before = scalar("SELECT COUNT(*) FROM OC010MS").toInt();
     QTest::keyClick(&s, Qt::Key_F4);
     if (missing != "vendor")
         setVendor(vendor());
@@ -287,11 +320,9 @@ void TestOCI010::saveRefusals()
         typeAndLeave(edit(s, "edtSTRG_CODE"), "110");
     if (missing != "lines")
         appendLine(s, kItemA, {{"edtORDE_QTY", 1}, {"edtCOST_AMT", 10}}, "edtREMARK");
-    const int before = scalar("SELECT COUNT(*) FROM OC010MS").toInt();
     QTest::keyClick(&s, Qt::Key_F2);
     QCOMPARE(m_messages->infos, QStringList{info});
     QCOMPARE(s.EditState, int(TfrmOCI010::esInsert));
-    // Nothing written (the demo may hold receipts of today).
     QCOMPARE(scalar("SELECT COUNT(*) FROM OC010MS").toInt(), before);
     if (missing != "lines")
         QCOMPARE(lines()->Cells("ITEM_CODE", 0), kItemA);

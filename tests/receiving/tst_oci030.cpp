@@ -56,6 +56,7 @@ private slots:
     void cleanup();
 
     void returnIsPostedRepostedAndTakenBack();
+    void repeatedItemIsALineOfItsOwn();
     void refusedReturnLeavesNothingSaved_data();
     void refusedReturnLeavesNothingSaved();
 
@@ -170,6 +171,26 @@ void TestOCI030::returnIsPostedRepostedAndTakenBack()
     QCOMPARE(stored(), QStringList());
     QCOMPARE(stock::currentQty(kStore, a), stockA);
     QCOMPARE(stock::currentQty(kStore, b), stockB);
+    QCOMPARE(ledgerDifferences(), QStringList());
+}
+
+// An item brought back twice is two lines, each with its quantity and
+// remark.
+void TestOCI030::repeatedItemIsALineOfItsOwn()
+{
+    TfrmOCI030& s = w();
+    const QString a = m_items[0];
+    const double stockA = stock::currentQty(kStore, a);
+    QTest::keyClick(&s, Qt::Key_F4);
+    typeAndLeave(edit(s, "edtSTRG_CODE"), kStore);
+    addLine(a, 2.5, "반납");
+    addLine(a, 1, "재반납");
+    QCOMPARE(lines()->RowCount(), 3); // and the entry row
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(m_messages->errors, QStringList());
+    QCOMPARE(m_messages->infos, QStringList());
+    QCOMPARE(stored(), (QStringList{"3 DE 1 " + a + " -2.5 반납", "3 DE 2 " + a + " -1 재반납"}));
+    QCOMPARE(stock::currentQty(kStore, a), stockA + 3.5);
     QCOMPARE(ledgerDifferences(), QStringList());
 }
 

@@ -84,6 +84,7 @@ private slots:
     void changedElsewhereIsRefused_data();
     void changedElsewhereIsRefused();
     void lastPriceIsTheLatestReceipt();
+    void vendorNameFindsItsVendor();
     void twoClerksSaveAtOnce();
     void printMenusOpenTheResolutions();
     void dockedScreenPicture();
@@ -277,7 +278,9 @@ void TestOAI010::refusals()
         s.SetStatusMsg(QString());
         QTest::keyClick(&s, situation.endsWith("edit") ? Qt::Key_F5 : Qt::Key_F9);
         QCOMPARE(s.EditState, int(TfrmOAI010::esBrowse));
-        QVERIFY(s.StatusMsg() != QString("삭제가 완료 되었습니다"));
+        // Neither "[ 수정 ] 상태" nor a completion stays, nor an entry row.
+        QCOMPARE(s.StatusMsg(), QString());
+        QCOMPARE(lines()->RowCount(), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM OA010DT WHERE PURC_NO = :N", {{"N", no}}).toInt(), 1);
     }
     QCOMPARE(m_messages->infos, info.isEmpty() ? QStringList() : QStringList{info});
@@ -325,7 +328,7 @@ void TestOAI010::deleteAsksAndRemovesLines()
     QCOMPARE(s.StatusMsg(), QString("삭제가 완료 되었습니다"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM OA010DT WHERE PURC_NO = :N", {{"N", no}}).toInt(), 0);
     QCOMPARE(scalar("SELECT COUNT(*) FROM OA010MS WHERE PURC_NO = :N", {{"N", no}}).toInt(), 0);
-    QCOMPARE(lines()->RowCount(), 1);
+    QCOMPARE(lines()->RowCount(), 0);
 }
 
 void TestOAI010::changedElsewhereIsRefused_data()
@@ -410,6 +413,63 @@ void TestOAI010::lastPriceIsTheLatestReceipt()
     TRealGrid* prices = child<TRealGrid>(s, "rgdRecentPrice");
     QCOMPARE(prices->RowCount(), 4);
     QCOMPARE(prices->Number("COST_AMT", 0), 999.0);
+}
+
+// The vendor's name typed into the line panel finds its vendor, though its
+// button is disabled; left blank, it takes vendor and confirmed price away.
+void TestOAI010::vendorNameFindsItsVendor()
+{
+    TfrmOAI010& s = w();
+    const QString item = items(1)[0];
+    const QString first = scalar("SELECT MIN(C_CODE) FROM VA050MS").toString();
+    const QString other = scalar("SELECT MAX(C_CODE) FROM VA050MS").toString();
+    const QString otherName = scalar("SELECT C_NAME FROM VA050MS WHERE C_CODE = :C", {{"C", other}}).toString();
+    QVERIFY(first != other);
+    db::dbsDB().exec("DELETE FROM OC010DT WHERE ITEM_CODE = '" + item + "'");
+    receiptLine("IN900001", "2020-01-06", item, first, 130);
+    QTest::keyClick(&s, Qt::Key_F4);
+    edit(s, "edtSTRG_CODE")->setText("110");
+    edit(s, "edtSTRG_CODE_NM")->setText("창고");
+    pickItem(s, item);
+    QCOMPARE(edit(s, "edtC_CODE")->text(), first);
+    auto* need = child<TwNumEdit>(s, "edtNEED_QTY");
+    need->setFocus();
+    need->setValue(10);
+    QVERIFY(!child<QWidget>(s, "pbtnC_CODE")->isEnabled());
+
+    const auto typeVendor = [&](const QString& name) {
+        popups() = [other](TfrmPopupWnd& popup) {
+            for (int r = 0; r < popup.RowCount(); ++r) {
+                if (popup.Value(r, 0).toString() == other) {
+                    popup.SetCurrentRow(r);
+                    popup.Pick();
+                    return;
+                }
+            }
+            popup.Cancel();
+        };
+        typeAndLeave(edit(s, "edtC_CODE_NM"), name);
+        popups() = [](TfrmPopupWnd& popup) { popup.Cancel(); };
+    };
+    typeVendor(otherName);
+    QCOMPARE(edit(s, "edtC_CODE")->text(), other);
+    QCOMPARE(edit(s, "edtC_CODE_NM")->text(), otherName);
+    QCOMPARE(edit(s, "edtCOST_AMT")->text().remove(',').toDouble(), 130.0);
+
+    typeVendor(QString());
+    QCOMPARE(edit(s, "edtC_CODE")->text(), QString());
+    QCOMPARE(edit(s, "edtCOST_AMT")->text(), QString());
+
+    typeVendor(otherName);
+    child<QWidget>(s, "edtREMARK_DT")->setFocus();
+    child<QPushButton>(s, "btnLineAppend")->click();
+    QTest::keyClick(&s, Qt::Key_F2);
+    QCOMPARE(m_messages->infos, QStringList());
+    db::Query q(db::dbsDB(), "SELECT C_CODE, COST_AMT FROM OA010DT WHERE PURC_NO = :N");
+    q.bind("N", s.List()->Value("PURC_NO").toString()).exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.text("C_CODE"), other);
+    QCOMPARE(q.number("COST_AMT"), 0.0);
 }
 
 // Two clerks save a request of the same day and warehouse at once: both

@@ -43,7 +43,7 @@ TDocumentScreen::TDocumentScreen(const QString& formName, TDocumentDecl declarat
     gridBox->addWidget(gridHolder);
     m_editor = new TLineEditor(this, linePanel, holderBox, m_doc.lines);
     static_cast<QVBoxLayout*>(m_editor->stripLayout())->addStretch(1);
-    m_editor->clear();
+    m_editor->clear(false);
 }
 
 QVariantHash TDocumentScreen::CurrentRecord() const
@@ -56,13 +56,14 @@ QVariantHash TDocumentScreen::CurrentRecord() const
     return record;
 }
 
+// Shown, a document has its lines only: the entry row comes with editing.
 void TDocumentScreen::ShowLines()
 {
     if (List()->IsEmpty() || List()->State() == dsInsert) {
-        m_editor->clear();
+        m_editor->clear(false);
     } else {
-        m_editor->load(m_doc.readLines(Db(), CurrentRecord()));
-        if (Lines()->RowCount() > 1)
+        m_editor->load(m_doc.readLines(Db(), CurrentRecord()), false);
+        if (Lines()->RowCount() > 0)
             m_editor->showLine(0);
     }
     OnLinesShown();

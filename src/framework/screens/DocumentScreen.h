@@ -12,7 +12,8 @@
 //              panel (panLine) at the right of the grid
 //
 // In browse the list is enabled and header and lines are not; while
-// editing the other way round. Choosing a document reads its lines.
+// editing the other way round, and the lines end with the entry row.
+// Choosing a document reads its lines.
 
 #include "framework/screens/EntryScreen.h"
 #include "framework/support/LineEditor.h"

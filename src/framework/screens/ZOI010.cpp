@@ -259,10 +259,19 @@ void TfrmZOI010::bbtEditClick()
 {
     Run([this] {
         BeginButton(bbtEdit);
+        const QString before = StatusMsg();
         SetStatusMsg(QStringLiteral("[ 수정 ] 상태"));
         EditState = esEdit;
         glEnabledCheck();
-        glEdit();
+        try {
+            glEdit();
+        } catch (...) {
+            // A refused edit (the screen back in browse) leaves no edit
+            // state on the status bar either.
+            if (EditState == esBrowse)
+                SetStatusMsg(before);
+            throw;
+        }
     });
 }
 

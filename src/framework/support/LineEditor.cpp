@@ -152,14 +152,15 @@ void TLineEditor::changed()
         countChanged();
 }
 
-void TLineEditor::clear()
+void TLineEditor::clear(bool entryRow)
 {
     m_lines->Clear();
-    m_lines->AddRow();
+    if (entryRow)
+        m_lines->AddRow();
     changed();
 }
 
-void TLineEditor::load(const QList<QVariantHash>& rows)
+void TLineEditor::load(const QList<QVariantHash>& rows, bool entryRow)
 {
     m_lines->BeginUpdate();
     m_lines->Clear();
@@ -175,7 +176,8 @@ void TLineEditor::load(const QList<QVariantHash>& rows)
         if (written)
             written(row);
     }
-    m_lines->AddRow();
+    if (entryRow)
+        m_lines->AddRow();
     m_lines->EndUpdate();
     if (!rows.isEmpty())
         m_lines->setRow(0);
@@ -298,7 +300,7 @@ void TLineEditor::addLine()
     const bool replace = onLine && (m_decl.replaceChosen || m_lines->Cells(kLoaded, row) == QStringLiteral("1"));
     bool merging = false;
     if (!replace) {
-        row = lineOf(itemCode);
+        row = m_decl.mergeRepeated ? lineOf(itemCode) : -1;
         merging = row >= 0;
         if (row < 0) {
             ensureEntryRow();

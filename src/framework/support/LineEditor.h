@@ -9,9 +9,11 @@
 //
 // "추가" writes the strip into the chosen line, or, on the entry row, into
 // the line of the same item (its values replaced, or with addTo one value
-// added) or a new line before the entry row. "삭제" removes the chosen
-// line. The strip's fields are bound by column to the line fields of the
-// same name. Lines read from the database carry the mark LOADED ("1").
+// added) or a new line before the entry row; where lines never merge
+// (mergeRepeated false) the entry row always gives a new line. "삭제"
+// removes the chosen line. The strip's fields are bound by column to the
+// line fields of the same name. Lines read from the database carry the
+// mark LOADED ("1").
 
 #include "framework/support/FieldSet.h"
 #include "framework/support/GridColumns.h"
@@ -34,8 +36,11 @@ struct TLineEditorDecl {
     // The item lookup's values after code and name go to these strip
     // columns (and are cleared with the item code).
     QStringList pickedColumns{QStringLiteral("ITEM_STANDARD1"), QStringLiteral("SOOBUL_UNIT_NM")};
-    // A repeated item on the entry row: empty replaces its line's values;
-    // a column name adds the strip's value of that column to the line's.
+    // A repeated item on the entry row goes into its line: addTo empty
+    // replaces the line's values, a column name adds the strip's value of
+    // that column to the line's. Without mergeRepeated it becomes a line of
+    // its own, as any other item.
+    bool mergeRepeated = true;
     QString addTo;
     // A chosen line is replaced whatever it is; otherwise only lines read
     // from the database are (a new line is found by its item).
@@ -84,10 +89,11 @@ public:
     void setStrip(const QString& column, const QVariant& value);
     QVariant strip(const QString& column) const;
 
-    // Empties the grid to its entry row.
-    void clear();
-    // The lines of a document, marked as read, and the entry row.
-    void load(const QList<QVariantHash>& rows);
+    // Empties the grid to its entry row (to nothing without `entryRow`).
+    void clear(bool entryRow = true);
+    // The lines of a document, marked as read, and the entry row (none
+    // without `entryRow`).
+    void load(const QList<QVariantHash>& rows, bool entryRow = true);
     // An entry row at the end when the last row holds an item.
     void ensureEntryRow();
     void chooseEntryRow();

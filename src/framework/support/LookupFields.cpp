@@ -72,11 +72,13 @@ void leave(QWidget* w, bool editing)
     if (!edit || !b.button || !editing || edit->isReadOnly())
         return;
     if (b.code) {
-        // A name field: a code already picked with the button is kept.
+        // A name field: a code already picked with the button is kept. The
+        // typed name is looked up even where the button is disabled (the
+        // full list is not offered there, the name must still find its code).
         if (edit->text().trimmed().isEmpty()) {
             edit->clear();
             b.code->clear();
-        } else if (b.code->text().isEmpty() && b.button->isEnabled() && b.button->LinkSearch()) {
+        } else if (b.code->text().isEmpty() && b.button->LinkSearch()) {
             edit->setModified(false);
         }
         return;
@@ -98,7 +100,7 @@ bool typedUnchecked(QLineEdit* edit, bool editing)
     const Binding b = bindingOf(edit);
     // QLineEdit's modified flag: set by typing, cleared by setText (a pick,
     // a record loaded) and by a lookup that found the code.
-    return b.button && b.button->isEnabled() && editing && !edit->isReadOnly() && edit->isModified()
+    return b.button && (b.code || b.button->isEnabled()) && editing && !edit->isReadOnly() && edit->isModified()
         && !edit->text().trimmed().isEmpty() && !(b.code && !b.code->text().isEmpty());
 }
 

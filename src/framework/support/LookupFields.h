@@ -20,7 +20,7 @@ void bindCode(QLineEdit* code, TPopupBtn* button, QLineEdit* name = nullptr);
 // A name field that finds its code (shown read-only beside it) through the
 // lookup linked to the name: entering the name empties the code, leaving it
 // empty clears both, and leaving it with a name but no code runs the lookup
-// by the name.
+// by the name, also while the button is disabled.
 void bindName(QLineEdit* name, TPopupBtn* button, QLineEdit* code);
 
 // Every code and name field of a field set with its button.

@@ -44,7 +44,9 @@ QString post(db::Database& db, const QVariantHash& key, const QString& flag, con
 
 double adjustment(double counted, double book)
 {
-    return db::roundScale(counted - book, 1);
+    // At the stored scale: the ledger takes exactly the difference, and
+    // only the screen rounds it for showing.
+    return db::roundScale(counted - book, 5);
 }
 
 QList<QVariantHash> lines(db::Database& db, const QVariantHash& key)

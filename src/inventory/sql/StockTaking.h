@@ -22,7 +22,8 @@ class Database;
 
 namespace stocktaking {
 
-// The adjustment of a counted quantity against the book, one decimal.
+// The adjustment of a counted quantity against the book, counted - book at
+// the stored scale (five decimals).
 double adjustment(double counted, double book);
 
 QList<QVariantHash> lines(db::Database& db, const QVariantHash& key);
