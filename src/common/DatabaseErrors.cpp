@@ -10,6 +10,16 @@
 
 #include <cmath>
 
+namespace {
+
+// A plain message, then after a blank line the database's own words.
+QString withDetail(const QString& message, const db::DbError& error)
+{
+    return message + QStringLiteral("\r\r") + error.driverText();
+}
+
+} // namespace
+
 QString DatabaseErrorText(const db::DbError& error, const db::Dialect& dialect)
 {
     switch (dialect.failureOf(error)) {
@@ -27,6 +37,22 @@ QString DatabaseErrorText(const db::DbError& error, const db::Dialect& dialect)
                               "수량과 금액을 확인하고 다시 입력하십시오.");
     case db::Failure::UniqueViolation:
         return QStringLiteral("이미 등록된 자료 입니다. 확인 하시고 등록 하십시오.");
+    case db::Failure::ValueTooLong:
+        return withDetail(QStringLiteral("입력한 내용이 너무 길어서 저장할 수 없습니다. 저장된 내용은 없습니다.\r"
+                                         "내용을 줄여서 다시 입력하십시오."),
+                          error);
+    case db::Failure::NoPrivilege:
+        return withDetail(QStringLiteral("데이터베이스 사용자에게 이 작업에 필요한 권한이 없습니다.\r"
+                                         "데이터베이스 관리자에게 권한을 요청하십시오."),
+                          error);
+    case db::Failure::ReadOnly:
+        return withDetail(QStringLiteral("데이터베이스에 쓸 수 없습니다(읽기 전용). 저장된 내용은 없습니다.\r"
+                                         "데이터베이스 파일과 폴더의 쓰기 권한을 확인하십시오."),
+                          error);
+    case db::Failure::ConnectionFailed:
+        return withDetail(QStringLiteral("데이터베이스에 연결할 수 없습니다.\r"
+                                         "데이터베이스 이름과 서버, 사용자와 암호를 확인하십시오."),
+                          error);
     case db::Failure::Other:
         break;
     }

@@ -9,8 +9,11 @@ class Dialect;
 
 // The text the user reads for a database error: a plain message that says
 // what to do for a lock wait that ran out, a deadlock, a serialization
-// failure, a value too large for its column or a key already registered;
-// the driver's own text for anything else.
+// failure, a value too large for its column or a key already registered; a
+// plain message followed, after a blank line, by the database's own words for a
+// text too long for its column, a missing privilege, a database that
+// cannot be written and a connection that cannot be made; the database's
+// own text for anything else.
 QString DatabaseErrorText(const db::DbError& error, const db::Dialect& dialect);
 
 // A lock timeout written in seconds ("10", "0.5") as milliseconds, or -1

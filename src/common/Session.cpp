@@ -38,11 +38,16 @@ QString DatabasePassword(const QString& user)
     return DecodeIniPassword(pass, s.startKey, s);
 }
 
-QString ConnectFailureText(const db::DbError& error)
+QString ConnectFailureText(const db::DbError& error, const db::Dialect& dialect)
 {
-    if (db::Dialect().isTooManyConnections(error))
+    if (dialect.isTooManyConnections(error))
         return QStringLiteral("현재 너무 많은 사용자가 사용 중이므로 연결할 수 없습니다.\r잠시 후 다시 시도하십시오.");
-    return QStringLiteral("데이터베이스와 연결할 수 없습니다.\r\r에러내용:\r") + error.driverText();
+    // A reason the user can act on (a missing privilege, a read-only file)
+    // in plain words before the database's own.
+    const QString detail = dialect.failureOf(error) == db::Failure::ConnectionFailed
+        ? error.driverText()
+        : DatabaseErrorText(error, dialect);
+    return QStringLiteral("데이터베이스와 연결할 수 없습니다.\r\r에러내용:\r") + detail;
 }
 
 bool Connect(const QString& database, const QString& user, const QString& password)
@@ -55,7 +60,7 @@ bool Connect(const QString& database, const QString& user, const QString& passwo
         con.open(database, user, password);
         return true;
     } catch (const db::DbError& e) {
-        ShowErrorMsg(ConnectFailureText(e));
+        ShowErrorMsg(ConnectFailureText(e, con.dialect()));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 
 namespace db {
 class DbError;
+class Dialect;
 }
 
 // Session values: written once at start, read everywhere.
@@ -26,8 +27,8 @@ QString WithTrailingSeparator(const QString& dir);
 // not a valid scrambled value.
 QString DatabasePassword(const QString& user);
 
-// The text shown when a connection fails.
-QString ConnectFailureText(const db::DbError& error);
+// The text shown when a connection to a database of `dialect` fails.
+QString ConnectFailureText(const db::DbError& error, const db::Dialect& dialect);
 
 // Opens dbsDB when it is not open; on failure shows the error box and
 // answers false.

@@ -18,6 +18,7 @@
 #include <QSqlDriver>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <utility>
 #include <cmath>
@@ -55,12 +56,20 @@ void registerSqliteFunctions(sqlite3* raw)
         throw DbError(QStringLiteral("SQLite 함수 DECIMAL_ROUND를 등록할 수 없습니다."));
 }
 
-DbError errorOf(const QSqlError& e)
+DbError cannotOpen(const QString& path, const DbError& e)
 {
-    QString text = e.text().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("알 수 없는 데이터베이스 오류");
-    return DbError(text, e.nativeErrorCode());
+    return DbError(QStringLiteral("데이터베이스 파일을 열 수 없습니다: %1\r\r%2").arg(path, e.driverText()));
+}
+
+bool writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// A folder SQLite may create its journal files in.
+bool writableFolder(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
 }
 
 // The service file that libpq would read, or an empty path.
@@ -95,6 +104,22 @@ bool isServiceName(const QString& name)
 }
 
 } // namespace
+
+DbError DbError::fromDriver(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    QString text = e.databaseText().trimmed();
+    const QString state = QLatin1Char('(') + code + QLatin1Char(')');
+    if (!code.isEmpty() && text.endsWith(state))
+        text = text.chopped(state.size()).trimmed();
+    if (text.startsWith(QLatin1String("ERROR:")))
+        text = text.mid(6).trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("알 수 없는 데이터베이스 오류");
+    return DbError(text, code);
+}
 
 Database::Database(const QString& connectionName)
     : m_connectionName(connectionName)
@@ -138,7 +163,7 @@ void Database::open(const QString& database, const QString& user, const QString&
         m_statements = std::make_shared<StatementCache>();
         if (check == SchemaCheck::Require)
             schema::requireKnownVersion(*this);
-        applySessionSettings();
+        applySessionSettings(check);
     } catch (...) {
         close();
         throw;
@@ -153,40 +178,65 @@ void Database::openSQLite(const QString& path, bool create)
     // could then take the live journal away. So the file is looked at by
     // name only, and its header is read through the connection.
     QFileInfo info(path);
+    const QString folder = info.absolutePath();
     const QString notSqlite = QStringLiteral("SQLite 데이터베이스 파일이 아닙니다: %1").arg(path);
     if (!info.exists()) {
         if (!create)
             throw DbError(QStringLiteral("데이터베이스 파일이 없습니다: %1").arg(path));
+    } else if (info.isDir()) {
+        throw DbError(QStringLiteral("데이터베이스 파일이 아니라 폴더입니다: %1").arg(path));
     } else if (!info.isReadable()) {
         throw DbError(QStringLiteral("데이터베이스 파일을 읽을 수 없습니다: %1").arg(path));
     } else if (info.size() == 0 && !create) {
         throw DbError(notSqlite);
     }
+    // SQLite would open a file it may not write read-only without a word,
+    // make its journal files beside it with the file's own permissions
+    // (which then keep every later writer out) and fail at the first change.
+    if (!m_readOnly && info.exists() && !writable(path))
+        throw DbError(QStringLiteral("데이터베이스 파일이 읽기 전용입니다(쓰기 권한이 없습니다): %1").arg(path));
+    const bool journals = QFileInfo::exists(path + QStringLiteral("-wal"))
+        || QFileInfo::exists(path + QStringLiteral("-shm")) || QFileInfo::exists(path + QStringLiteral("-journal"));
     QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_added = true;
-    con.setDatabaseName(path);
-    con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_lockTimeoutMs)
-                          + (m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
-    if (!con.open())
-        throw errorOf(con.lastError());
-    if (m_readOnly && !QSqlQuery(con).exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
-        && !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) {
-        // A WAL database that no connection has open, in a folder this
-        // user may not write to: SQLite cannot create the shared-memory
-        // file that WAL reading needs. With no -wal and -shm file nobody
-        // is writing it, so it is read as a file that does not change.
+    // Reading a WAL database makes the -wal and -shm files where none are.
+    // Without them no connection has the database open, so nobody is
+    // writing it; when this user may not write the file or its folder,
+    // those files could not be made, or would be made with the file's
+    // permissions and stay behind, so the file is read as one that does
+    // not change.
+    const auto openImmutable = [&] {
         con.close();
-        con.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        con.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
                             + QStringLiteral("?immutable=1"));
         con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
                                   .arg(m_lockTimeoutMs));
         if (!con.open())
-            throw errorOf(con.lastError());
+            throw cannotOpen(path, DbError::fromDriver(con.lastError()));
+    };
+    if (m_readOnly && info.exists() && !journals && !writable(path)) {
+        openImmutable();
+    } else {
+        con.setDatabaseName(path);
+        con.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_lockTimeoutMs)
+                              + (m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+        if (!con.open())
+            throw cannotOpen(path, DbError::fromDriver(con.lastError()));
+        if (m_readOnly && !journals && !QSqlQuery(con).exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+            openImmutable();
     }
     if (info.exists() && info.size() > 0) {
         QSqlQuery header(con);
-        if (!header.exec(QStringLiteral("PRAGMA schema_version")))
-            throw DbError(notSqlite);
+        if (!header.exec(QStringLiteral("PRAGMA schema_version"))) {
+            const DbError e = DbError::fromDriver(header.lastError());
+            if (m_dialect.isBusy(e))
+                throw e;
+            if ((e.code().toInt() & 0xFF) == SQLITE_NOTADB)
+                throw DbError(notSqlite);
+            if (!m_readOnly && !writableFolder(folder))
+                throw DbError(QStringLiteral("데이터베이스 파일이 있는 폴더에 쓰기 권한이 없습니다: %1").arg(folder));
+            throw cannotOpen(path, e);
+        }
     }
 }
 
@@ -200,19 +250,24 @@ void Database::openPostgres(const QString& name, const QString& user, const QStr
         con.setDatabaseName(name);
     con.setUserName(user);
     con.setPassword(password);
-    if (!con.open())
-        throw errorOf(con.lastError());
+    if (!con.open()) {
+        // libpq reports no SQLSTATE for a connection it could not make:
+        // 08001, sqlclient_unable_to_establish_sqlconnection.
+        const DbError e = DbError::fromDriver(con.lastError());
+        throw DbError(e.driverText(), e.code().isEmpty() ? QStringLiteral("08001") : e.code());
+    }
 }
 
-void Database::applySessionSettings()
+void Database::applySessionSettings(SchemaCheck check)
 {
     if (m_dialect.isSQLite()) {
         sqlite3* raw = sqliteHandle(handle());
         registerSqliteFunctions(raw);
         m_sqliteStatements = std::make_shared<SqliteStatements>(raw);
         // A reader leaves the journal mode as it finds it: switching it
-        // writes to the file and needs a writable folder.
-        if (!m_readOnly)
+        // writes to the file and needs a writable folder. So does the
+        // opener of a file that may be another program's.
+        if (!m_readOnly && (check == SchemaCheck::Require || schema::isEmptyOrOurs(*this)))
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
@@ -285,7 +340,7 @@ void Database::exec(const QString& sql)
         m_statements->clear();
     QSqlQuery q(handle());
     if (!q.exec(sql))
-        throw errorOf(q.lastError());
+        throw DbError::fromDriver(q.lastError());
 }
 
 bool Database::startTransaction()
@@ -316,7 +371,7 @@ void Database::commit()
         return;
     QSqlQuery q(handle());
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const DbError e = errorOf(q.lastError());
+        const DbError e = DbError::fromDriver(q.lastError());
         // A failed commit leaves nothing open that could be committed later.
         QSqlQuery r(handle());
         r.exec(QStringLiteral("ROLLBACK"));

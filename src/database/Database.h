@@ -28,7 +28,9 @@ public:
     // PostgreSQL service or database name). A SQLite file must exist unless
     // `create` is set. With SchemaCheck::Require a database whose schema
     // version this build does not know is refused before anything in it
-    // changes. Throws DbError; the connection stays closed on failure.
+    // changes; with Skip nothing in it changes unless it is empty or holds
+    // this program's schema. Throws DbError; the connection stays closed on
+    // failure.
     void open(const QString& database, const QString& user, const QString& password,
               SchemaCheck check = SchemaCheck::Require, bool create = false);
     void close();
@@ -81,7 +83,7 @@ public:
 private:
     void openSQLite(const QString& path, bool create);
     void openPostgres(const QString& name, const QString& user, const QString& password);
-    void applySessionSettings();
+    void applySessionSettings(SchemaCheck check);
     void applyLockTimeout();
 
     QString m_connectionName;

@@ -95,6 +95,16 @@ Failure Dialect::failureOf(const DbError& e) const
         if ((ok && (code.toInt() == 1555 || code.toInt() == 2067))
             || e.driverText().contains(QLatin1String("UNIQUE constraint failed")))
             return Failure::UniqueViolation;
+        // SQLITE_TOOBIG, SQLITE_PERM and SQLITE_AUTH, SQLITE_READONLY,
+        // SQLITE_CANTOPEN.
+        if (ok && primary == 18)
+            return Failure::ValueTooLong;
+        if (ok && (primary == 3 || primary == 23))
+            return Failure::NoPrivilege;
+        if (ok && primary == 8)
+            return Failure::ReadOnly;
+        if (ok && primary == 14)
+            return Failure::ConnectionFailed;
         return Failure::Other;
     }
     // SQLSTATE: 55P03 lock_not_available (lock_timeout, NOWAIT), 40P01
@@ -110,6 +120,16 @@ Failure Dialect::failureOf(const DbError& e) const
         return Failure::NumericOverflow;
     if (code == QLatin1String("23505"))
         return Failure::UniqueViolation;
+    // 22001 string_data_right_truncation, 42501 insufficient_privilege,
+    // 25006 read_only_sql_transaction, class 08 connection exceptions.
+    if (code == QLatin1String("22001"))
+        return Failure::ValueTooLong;
+    if (code == QLatin1String("42501"))
+        return Failure::NoPrivilege;
+    if (code == QLatin1String("25006"))
+        return Failure::ReadOnly;
+    if (code.startsWith(QLatin1String("08")))
+        return Failure::ConnectionFailed;
     return Failure::Other;
 }
 

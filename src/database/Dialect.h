@@ -17,6 +17,10 @@ enum class Failure {
     Serialization, // a concurrent change made the transaction impossible to finish
     NumericOverflow, // a value does not fit its numeric column
     UniqueViolation, // a row with the same key (or unique columns) exists
+    ValueTooLong,    // a text longer than its column
+    NoPrivilege,     // the database user lacks a right the statement needs
+    ReadOnly,        // the database cannot be written (a read-only file or session)
+    ConnectionFailed, // no connection to the database could be made
 };
 
 // Everything that differs between the two engines, in one place. Statements

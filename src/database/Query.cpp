@@ -292,8 +292,7 @@ Query& Query::exec()
         if (kept) {
             m_query = std::move(*kept);
         } else if (!m_query.prepare(m_positional)) {
-            const QSqlError e = m_query.lastError();
-            throw DbError(e.text().trimmed(), e.nativeErrorCode());
+            throw DbError::fromDriver(m_query.lastError());
         }
         m_prepared = true;
     }
@@ -304,8 +303,7 @@ Query& Query::exec()
         // A statement that failed is prepared afresh before it runs again,
         // and never kept.
         m_prepared = false;
-        const QSqlError e = m_query.lastError();
-        throw DbError(e.text().trimmed(), e.nativeErrorCode());
+        throw DbError::fromDriver(m_query.lastError());
     }
     if (!m_cacheable && StatementCache::changesSchema(m_sql))
         if (const std::shared_ptr<StatementCache> cache = m_db.statementCache())

@@ -45,13 +45,32 @@ QString readScript(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// On PostgreSQL read from the catalog, which shows every table, not from
+// information_schema, which shows only those the user has rights on: a
+// user without them is told so when the version is read, instead of being
+// told that this is not a purchasing database.
 bool versionTableExists(Database& db)
 {
     const QString sql = db.dialect().isSQLite()
         ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = 'SCHEMA_VERSION'")
-        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                         "WHERE table_schema = current_schema() AND UPPER(table_name) = 'SCHEMA_VERSION'");
+        : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c "
+                         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                         "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+                         "AND UPPER(c.relname) = 'SCHEMA_VERSION'");
     return scalar(db, sql).toInt() > 0;
+}
+
+// A schema with the version table that the user may not use (and which
+// PostgreSQL therefore leaves out of the search path), or empty.
+QString unusableVersionSchema(Database& db)
+{
+    if (db.dialect().isSQLite())
+        return {};
+    return scalar(db, QStringLiteral("SELECT MIN(n.nspname) FROM pg_catalog.pg_class c "
+                                     "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE c.relkind IN ('r', 'p') AND UPPER(c.relname) = 'SCHEMA_VERSION' "
+                                     "AND NOT has_schema_privilege(n.oid, 'USAGE')"))
+        .toString();
 }
 
 // No table or view of anyone's: on PostgreSQL in any schema but the
@@ -70,8 +89,13 @@ bool databaseIsEmpty(Database& db)
     return scalar(db, sql).toInt() == 0;
 }
 
-DbError notOurs()
+// Not a purchasing database, or one in a schema the user may not use.
+DbError notOurs(Database& db)
 {
+    const QString hidden = unusableVersionSchema(db);
+    if (!hidden.isEmpty())
+        return DbError(QStringLiteral("스키마 %1 을(를) 사용할 권한(USAGE)이 없습니다.").arg(hidden),
+                       QStringLiteral("42501"));
     return DbError(QStringLiteral("구매 자재 데이터베이스가 아닙니다(스키마 버전 정보가 없습니다)."));
 }
 
@@ -80,6 +104,11 @@ DbError notOurs()
 int currentVersion()
 {
     return steps().last().version;
+}
+
+bool isEmptyOrOurs(Database& db)
+{
+    return versionTableExists(db) || databaseIsEmpty(db);
 }
 
 int installedVersion(Database& db)
@@ -95,7 +124,7 @@ void requireKnownVersion(Database& db)
         if (databaseIsEmpty(db))
             throw DbError(QStringLiteral("구매 자재 데이터베이스가 아직 만들어지지 않았습니다. "
                                          "purchasing-db init 으로 먼저 만드십시오."));
-        throw notOurs();
+        throw notOurs(db);
     }
     const int v = installedVersion(db);
     if (v < 1 || v > currentVersion())
@@ -138,10 +167,14 @@ QList<int> upgrade(Database& db)
     if (!versionTableExists(db)) {
         // Only an empty database becomes ours: tables of another
         // application are never mixed with this schema.
-        if (!databaseIsEmpty(db))
-            throw DbError(notOurs().driverText()
+        if (!databaseIsEmpty(db)) {
+            const DbError e = notOurs(db);
+            if (!e.code().isEmpty())
+                throw e;
+            throw DbError(e.driverText()
                           + QStringLiteral(" 다른 프로그램의 자료가 있는 데이터베이스에는 만들 수 없습니다. "
                                            "빈 데이터베이스를 지정하십시오."));
+        }
         TransactionGuard tx(db);
         db.exec(QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY, "
                                "APPLIED_AT VARCHAR(19) NOT NULL)"));

@@ -19,6 +19,10 @@ int currentVersion();
 // version table (a new, empty database). Throws DbError on a read failure.
 int installedVersion(Database& db);
 
+// Whether the database is empty or holds this schema's version table: one
+// that may be set up for this program. Reads only.
+bool isEmptyOrOurs(Database& db);
+
 // Refuses (DbError with a clear text) a database that is not empty and not
 // at a version this build knows. Reads only.
 void requireKnownVersion(Database& db);

@@ -232,12 +232,12 @@ bool Tfrm_0Main::signIn()
         try {
             con.open(database, user, DatabasePassword(user));
         } catch (const db::DbError& e) {
-            ShowErrorMsg(ConnectFailureText(e));
+            ShowErrorMsg(ConnectFailureText(e, con.dialect()));
             edtDATABASE->setFocus();
             return false;
         } catch (const EConvertError& e) {
             // A PASS in KXUpdate.ini that is not a scrambled password.
-            ShowErrorMsg(ConnectFailureText(db::DbError(e.text())));
+            ShowErrorMsg(ConnectFailureText(db::DbError(e.text()), con.dialect()));
             return false;
         }
         try {

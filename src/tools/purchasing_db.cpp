@@ -15,6 +15,7 @@
 #include "database/procedures/ClosedDayCheck.h"
 #include "database/procedures/LedgerCheck.h"
 #include "database/procedures/Procedures.h"
+#include "tools/PasswordFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextStream>
 
 #include <termios.h>
@@ -59,7 +59,8 @@ const char* const kUsage =
     "      be a fraction (0.05).\n"
     "  purchasing-db password --user U [--password P] [--dir D]\n"
     "      Write D/KXUpdate.ini (default: the current folder), readable by\n"
-    "      its owner only, with the scrambled password of database user U.\n"
+    "      its owner only, with the scrambled password of database user U\n"
+    "      (a new file renamed over the old one; a symbolic link is refused).\n"
     "      The password is --password P (other users see it in the process\n"
     "      list), else $PURCHASING_DB_PASSWORD, else one line read from\n"
     "      standard input (asked for without echo on a terminal).\n"
@@ -67,8 +68,9 @@ const char* const kUsage =
     "      Call the database procedure PROC with the inputs given and print\n"
     "      its outputs as NAME=VALUE; committed only when it succeeds.\n"
     "  purchasing-db check DB [--user U] [--password P]\n"
-    "      Recompute every stock ledger row from the documents and list each\n"
-    "      difference and each document row the postings refuse, then every\n"
+    "      Recompute every stock ledger row of the posting window from the\n"
+    "      documents and list each difference and each document row the\n"
+    "      postings refuse (a date outside the window among them), then every\n"
     "      closed day whose stored stock no longer matches the ledger at the end\n"
     "      of that day, with the items that differ, to be closed again (exit\n"
     "      status 1 when there is any), all from one snapshot; a SQLite file is\n"
@@ -79,6 +81,8 @@ const char* const kUsage =
     "      Purchasing closing of the month: its average costs.\n"
     "  purchasing-db roll-forward DB [YYYYMM] [--user U] [--password P]\n"
     "      Carry the stock ledger forward to YYYYMM (default: this month).\n"
+    "  purchasing-db --help\n"
+    "      Print this text.\n"
     "\n"
     "DB is a SQLite file (a path containing '/' or ending in .db) or a\n"
     "PostgreSQL service or database name; PostgreSQL connections take the\n"
@@ -92,6 +96,7 @@ struct Args {
     QStringList positional;
     QHash<QString, QString> options;
     QString error;
+    bool help = false; // --help or -h in place of an option
 };
 
 Args parse(const QStringList& argv)
@@ -99,7 +104,9 @@ Args parse(const QStringList& argv)
     Args a;
     for (int i = 1; i < argv.size(); ++i) {
         const QString& s = argv.at(i);
-        if (s.startsWith(QLatin1String("--"))) {
+        if (s == QLatin1String("--help") || s == QLatin1String("-h")) {
+            a.help = true;
+        } else if (s.startsWith(QLatin1String("--"))) {
             if (i + 1 >= argv.size()) {
                 a.error = QStringLiteral("option %1 needs a value").arg(s);
                 return a;
@@ -299,27 +306,6 @@ QString passwordToScramble(const Args& a)
     return password;
 }
 
-// Writes PASS into KXUpdate.ini, kept readable by its owner only: the file
-// is made (or narrowed) to 0600 before the password goes in, and QSettings
-// keeps the permissions of the file it replaces.
-void writeScrambledPassword(const QString& path, const QString& scrambled)
-{
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (QFileInfo::exists(path)) {
-        if (!QFile::setPermissions(path, ownerOnly))
-            throw std::runtime_error(QStringLiteral("cannot restrict %1 to its owner").arg(path).toStdString());
-    } else {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
-            throw std::runtime_error(QStringLiteral("cannot create %1: %2").arg(path, f.errorString()).toStdString());
-    }
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("PROGRAM/PASS"), scrambled);
-    ini.sync();
-    if (ini.status() != QSettings::NoError || !QFile::setPermissions(path, ownerOnly))
-        throw std::runtime_error("could not write KXUpdate.ini");
-}
-
 int runPassword(const Args& a)
 {
     if (!a.positional.isEmpty() || !a.options.contains(QStringLiteral("user")))
@@ -330,7 +316,7 @@ int runPassword(const Args& a)
     const QString password = passwordToScramble(a);
     const PasswordScrambler s = PasswordScrambler::fromSettings(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("KXUpdate.ini"));
-    writeScrambledPassword(path, EncodeIniPassword(password, s.startKey, s));
+    writePasswordFile(path, EncodeIniPassword(password, s.startKey, s));
     out() << "Wrote the password of " << a.options.value(QStringLiteral("user")) << " to " << path << Qt::endl;
     return 0;
 }
@@ -511,12 +497,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     g_defaultHandler = qInstallMessageHandler(quietDriverNoise);
     const Args a = parse(app.arguments());
-    if (!a.error.isEmpty() || a.command.isEmpty() || a.command == QLatin1String("help")
-        || a.command == QLatin1String("--help")) {
+    if (a.help || a.command == QLatin1String("help")) {
+        out() << kUsage;
+        return 0;
+    }
+    if (!a.error.isEmpty() || a.command.isEmpty()) {
         if (!a.error.isEmpty())
             err() << "purchasing-db: " << a.error << "\n";
         err() << kUsage;
-        return a.command == QLatin1String("help") ? 0 : 2;
+        return 2;
     }
     try {
         requireKnownOptions(a);

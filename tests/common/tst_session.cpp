@@ -49,22 +49,29 @@ void TestSession::failureText_data()
 {
     QTest::addColumn<QString>("driverText");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("tooMany");
-    QTest::newRow("session limit") << "ORA-00018: maximum number of sessions exceeded" << "" << true;
-    QTest::newRow("limit anywhere") << "connect failed (ORA-00019: maximum number of session licenses)" << "" << true;
-    QTest::newRow("postgres limit state") << "connection refused" << "53300" << true;
-    QTest::newRow("postgres limit text") << "FATAL:  sorry, too many clients already" << "" << true;
-    QTest::newRow("role limit") << "FATAL:  too many connections for role \"kitchen\"" << "" << true;
-    QTest::newRow("other") << "could not connect to server: Connection refused" << "" << false;
+    QTest::addColumn<QString>("expected"); // after kGeneric, or kTooMany
+    QTest::newRow("session limit") << "ORA-00018: maximum number of sessions exceeded" << "" << kTooMany;
+    QTest::newRow("limit anywhere") << "connect failed (ORA-00019: maximum number of session licenses)" << ""
+                                    << kTooMany;
+    QTest::newRow("postgres limit state") << "connection refused" << "53300" << kTooMany;
+    QTest::newRow("postgres limit text") << "FATAL:  sorry, too many clients already" << "" << kTooMany;
+    QTest::newRow("role limit") << "FATAL:  too many connections for role \"kitchen\"" << "" << kTooMany;
+    QTest::newRow("other") << "could not connect to server: Connection refused" << "08001"
+                           << "could not connect to server: Connection refused";
+    // A reason the user can act on is named before the server's words.
+    QTest::newRow("no privilege") << "permission denied for table schema_version" << "42501"
+                                  << "데이터베이스 사용자에게 이 작업에 필요한 권한이 없습니다.\r"
+                                     "데이터베이스 관리자에게 권한을 요청하십시오.\r\r"
+                                     "permission denied for table schema_version";
 }
 
 void TestSession::failureText()
 {
     QFETCH(QString, driverText);
     QFETCH(QString, code);
-    QFETCH(bool, tooMany);
-    const QString text = ConnectFailureText(db::DbError(driverText, code));
-    QCOMPARE(text, tooMany ? kTooMany : kGeneric + driverText);
+    QFETCH(QString, expected);
+    const QString text = ConnectFailureText(db::DbError(driverText, code), db::Dialect(db::Engine::PostgreSQL));
+    QCOMPARE(text, expected == kTooMany ? kTooMany : kGeneric + expected);
 }
 
 void TestSession::trailingSeparator_data()

@@ -9,8 +9,11 @@
 #include "database/SqliteLocks.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -44,11 +47,14 @@ private slots:
 
     void sqliteFileMustExist();
     void sqliteRefusesForeignFile();
+    void sqliteFileProblemsAreNamed();
+    void readingConnectionRefusesWrites();
     void secondConnectionKeepsTheFirstOnesLocks();
     void writesRefusedOnceTheLocksAreLost_data();
     void writesRefusedOnceTheLocksAreLost();
     void refusesUnknownSchemaVersion();
     void postgresWrongPasswordIsAnError();
+    void postgresRoleWithoutPrivileges();
     void driverErrorsAreClassified_data();
     void driverErrorsAreClassified();
     void postgresErrorsCarryTheirState();
@@ -548,6 +554,79 @@ void TestDatabaseSession::sqliteRefusesForeignFile()
     QVERIFY(!QFile::exists(path + "-wal"));
 }
 
+// What is wrong with a SQLite file is said, not taken for a file that is
+// not a database: a folder, a file this user may not write (which is still
+// read, read-only, and left without journal files beside it), and a folder
+// this user may not write.
+void TestDatabaseSession::sqliteFileProblemsAreNamed()
+{
+    if (usingPostgres())
+        QSKIP("SQLite files only");
+    auto refusal = [](const QString& path, bool reading) -> QString {
+        db::Database con("problem");
+        try {
+            if (reading)
+                con.openForReading(path, "u", "u");
+            else
+                con.open(path, "u", "u");
+        } catch (const db::DbError& e) {
+            return e.driverText();
+        }
+        return QString();
+    };
+    QTemporaryDir folder;
+    QCOMPARE(refusal(folder.path(), false), "데이터베이스 파일이 아니라 폴더입니다: " + folder.path());
+    QCOMPARE(refusal(folder.path(), true), "데이터베이스 파일이 아니라 폴더입니다: " + folder.path());
+
+    if (::geteuid() == 0)
+        QSKIP("running as root, whom file permissions do not stop: read-only files and folders are not shown");
+    TestDatabase t;
+    db::Query(t.db(), "INSERT INTO ZX010MS (HEAD, DETAIL, DETAIL_NAME) VALUES ('T', '1', 'x')").exec();
+    t.db().close();
+    const QString path = t.name();
+    const QString dir = t.tempPath();
+    auto leftBeside = [&] {
+        return QDir(dir).entryList({"test.db-*"}, QDir::Files | QDir::Hidden);
+    };
+    auto readsIt = [&] {
+        db::Database con("reader");
+        con.openForReading(path, "u", "u");
+        return db::scalar(con, "SELECT COUNT(*) FROM ZX010MS WHERE HEAD = 'T'").toInt();
+    };
+    QCOMPARE(leftBeside(), QStringList());
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    QCOMPARE(refusal(path, false), "데이터베이스 파일이 읽기 전용입니다(쓰기 권한이 없습니다): " + path);
+    QCOMPARE(readsIt(), 1);
+    QCOMPARE(leftBeside(), QStringList());
+
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString folderRefusal = refusal(path, false);
+    QCOMPARE(readsIt(), 1);
+    QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(folderRefusal, "데이터베이스 파일이 있는 폴더에 쓰기 권한이 없습니다: " + dir);
+    QCOMPARE(leftBeside(), QStringList());
+}
+
+// A connection opened for reading (SQLite: the read-only open flag) refuses
+// to write, and the user is told that the database cannot be written.
+void TestDatabaseSession::readingConnectionRefusesWrites()
+{
+    TestDatabase t;
+    db::Database reader("reader");
+    reader.openForReading(t.name(), t.user(), t.password());
+    try {
+        reader.exec("INSERT INTO ZX010MS (HEAD, DETAIL, DETAIL_NAME) VALUES ('T', '1', 'x')");
+        QFAIL("a reading connection must not write");
+    } catch (const db::DbError& e) {
+        QCOMPARE(reader.dialect().failureOf(e), db::Failure::ReadOnly);
+        const QString text = DatabaseErrorText(e, reader.dialect());
+        QVERIFY2(text.startsWith("데이터베이스에 쓸 수 없습니다(읽기 전용)."), qPrintable(text));
+        QVERIFY2(text.endsWith("\r\r" + e.driverText()), qPrintable(text));
+    }
+    QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM ZX010MS WHERE HEAD = 'T'").toInt(), 0);
+}
+
 // Opening another connection in the process must not open the file by any
 // other handle: closing that would drop the first connection's locks, and
 // the next program to read the database would take the live journal away
@@ -660,9 +739,47 @@ void TestDatabaseSession::postgresWrongPasswordIsAnError()
         con.open(t.name(), "purch_wrongpw", "wrong");
         QFAIL("a wrong password must fail");
     } catch (const db::DbError& e) {
-        QVERIFY(!e.driverText().isEmpty());
+        // Said in plain words, then the server's, without the driver's own.
+        QCOMPARE(con.dialect().failureOf(e), db::Failure::ConnectionFailed);
+        const QString text = DatabaseErrorText(e, con.dialect());
+        QVERIFY2(text.startsWith("데이터베이스에 연결할 수 없습니다.\r"), qPrintable(text));
+        QVERIFY2(text.contains("purch_wrongpw") && !text.contains("QPSQL"), qPrintable(text));
     }
     t.db().exec("DROP ROLE purch_wrongpw");
+}
+
+// A login without rights on the purchasing database is told so, at the
+// schema check and at any statement, not that the database is another's.
+void TestDatabaseSession::postgresRoleWithoutPrivileges()
+{
+    if (!usingPostgres())
+        QSKIP("PostgreSQL only");
+    TestDatabase t;
+    t.db().exec("DROP ROLE IF EXISTS purch_norights");
+    t.db().exec("CREATE ROLE purch_norights LOGIN PASSWORD 'norights'");
+    auto refusal = [&](const QString& schemaChange) {
+        if (!schemaChange.isEmpty())
+            t.db().exec(schemaChange);
+        db::Database con("norights");
+        try {
+            con.open(t.name(), "purch_norights", "norights");
+        } catch (const db::DbError& e) {
+            return std::make_pair(con.dialect().failureOf(e), DatabaseErrorText(e, con.dialect()));
+        }
+        return std::make_pair(db::Failure::Other, QString("opened"));
+    };
+    const auto tables = refusal({});
+    const auto schema = refusal("REVOKE ALL ON SCHEMA public FROM PUBLIC");
+    t.db().exec("GRANT USAGE ON SCHEMA public TO PUBLIC");
+    t.db().exec("DROP OWNED BY purch_norights");
+    t.db().exec("DROP ROLE purch_norights");
+    for (const auto& [failure, text] : {tables, schema}) {
+        QCOMPARE(failure, db::Failure::NoPrivilege);
+        QVERIFY2(text.startsWith("데이터베이스 사용자에게 이 작업에 필요한 권한이 없습니다."), qPrintable(text));
+        QVERIFY2(!text.contains("구매 자재 데이터베이스가 아닙니다") && !text.contains("QPSQL") && !text.contains("(42501)"),
+                 qPrintable(text));
+    }
+    QVERIFY2(schema.second.contains("USAGE"), qPrintable(schema.second));
 }
 
 void TestDatabaseSession::driverErrorsAreClassified_data()
@@ -699,6 +816,28 @@ void TestDatabaseSession::driverErrorsAreClassified_data()
                                               << int(db::Failure::UniqueViolation) << registered;
     QTest::newRow("sqlite not null") << true << "1299" << "NOT NULL constraint failed: T.A" << int(db::Failure::Other)
                                      << "NOT NULL constraint failed";
+    const QString tooLong = "입력한 내용이 너무 길어서 저장할 수 없습니다.";
+    const QString noRights = "데이터베이스 사용자에게 이 작업에 필요한 권한이 없습니다.";
+    const QString readOnly = "데이터베이스에 쓸 수 없습니다(읽기 전용).";
+    const QString noConnection = "데이터베이스에 연결할 수 없습니다.";
+    QTest::newRow("pg too long") << false << "22001" << "value too long for type character varying(20)"
+                                 << int(db::Failure::ValueTooLong) << tooLong;
+    QTest::newRow("pg privilege") << false << "42501" << "permission denied for table oz010ms"
+                                  << int(db::Failure::NoPrivilege) << noRights;
+    QTest::newRow("pg read-only") << false << "25006" << "cannot execute INSERT in a read-only transaction"
+                                  << int(db::Failure::ReadOnly) << readOnly;
+    QTest::newRow("pg no connection") << false << "08001" << "connection refused" << int(db::Failure::ConnectionFailed)
+                                      << noConnection;
+    QTest::newRow("pg connection lost") << false << "08006" << "server closed the connection"
+                                        << int(db::Failure::ConnectionFailed) << noConnection;
+    QTest::newRow("sqlite too big") << true << "18" << "string or blob too big" << int(db::Failure::ValueTooLong)
+                                    << tooLong;
+    QTest::newRow("sqlite read-only") << true << "8" << "attempt to write a readonly database"
+                                      << int(db::Failure::ReadOnly) << readOnly;
+    QTest::newRow("sqlite read-only moved") << true << "1032" << "attempt to write a readonly database"
+                                            << int(db::Failure::ReadOnly) << readOnly;
+    QTest::newRow("sqlite cannot open") << true << "14" << "unable to open database file"
+                                        << int(db::Failure::ConnectionFailed) << noConnection;
     // A state of one engine means nothing on the other.
     QTest::newRow("pg state on sqlite") << true << "55P03" << "x" << int(db::Failure::Other) << "x";
     QTest::newRow("sqlite code on pg") << false << "5" << "y" << int(db::Failure::Other) << "y";
@@ -714,13 +853,19 @@ void TestDatabaseSession::driverErrorsAreClassified()
     const db::Dialect dialect(sqlite ? db::Engine::SQLite : db::Engine::PostgreSQL);
     const db::DbError e(text, code);
     QCOMPARE(int(dialect.failureOf(e)), failure);
-    QCOMPARE(dialect.isBusy(e), failure != int(db::Failure::Other) && failure != int(db::Failure::NumericOverflow)
-                                    && failure != int(db::Failure::UniqueViolation));
+    QCOMPARE(dialect.isBusy(e), failure == int(db::Failure::LockTimeout) || failure == int(db::Failure::Deadlock)
+                                    || failure == int(db::Failure::Serialization));
     QCOMPARE(dialect.isUniqueViolation(e), failure == int(db::Failure::UniqueViolation));
-    QVERIFY2(DatabaseErrorText(e, dialect).startsWith(message), qPrintable(DatabaseErrorText(e, dialect)));
+    const QString shown = DatabaseErrorText(e, dialect);
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
     if (failure != int(db::Failure::Other))
-        QVERIFY(DatabaseErrorText(e, dialect).contains("시도하십시오") || DatabaseErrorText(e, dialect).contains("입력하십시오")
-                || DatabaseErrorText(e, dialect).contains("등록 하십시오"));
+        QVERIFY(shown.contains("시도하십시오") || shown.contains("입력하십시오") || shown.contains("등록 하십시오")
+                || shown.contains("요청하십시오") || shown.contains("확인하십시오"));
+    // Where the plain words alone do not say it all, the database's follow.
+    const QList<int> withDetail = {int(db::Failure::ValueTooLong), int(db::Failure::NoPrivilege),
+                                   int(db::Failure::ReadOnly), int(db::Failure::ConnectionFailed)};
+    if (withDetail.contains(failure))
+        QVERIFY2(shown.endsWith("\r\r" + text), qPrintable(shown));
 }
 
 // The errors the server really raises carry the states classified above.
@@ -742,6 +887,16 @@ void TestDatabaseSession::postgresErrorsCarryTheirState()
     };
     // A value too large for NUMERIC(5,2), in and out of a transaction.
     QCOMPARE(failureOf(d, "UPDATE T_FIG SET QTY = :Q WHERE ID = 1", {{"Q", 123456.0}}), db::Failure::NumericOverflow);
+    // A text too long for its column, in the server's words only: the
+    // driver's "(22001) QPSQL: Unable to create query" is left off.
+    d.exec("CREATE TABLE T_NOTE (ID INTEGER PRIMARY KEY, NOTE VARCHAR(20))");
+    try {
+        db::Query(d, "INSERT INTO T_NOTE VALUES (1, :N)").bind("N", QString(10000, 'x')).exec();
+        QFAIL("a text too long must fail");
+    } catch (const db::DbError& e) {
+        QCOMPARE(d.dialect().failureOf(e), db::Failure::ValueTooLong);
+        QCOMPARE(e.driverText(), QString("value too long for type character varying(20)"));
+    }
     {
         db::TransactionGuard tx(d);
         QCOMPARE(failureOf(d, "INSERT INTO T_FIG VALUES (2, :Q)", {{"Q", 1e30}}), db::Failure::NumericOverflow);

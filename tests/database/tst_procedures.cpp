@@ -171,6 +171,9 @@ void TestProcedures::numberRefusals_data()
     QTest::newRow("month 13") << "PU" << "202613";
     QTest::newRow("five digits") << "PU" << "20261";
     QTest::newRow("no month") << "PU" << "";
+    // Months no document may be posted in.
+    QTest::newRow("far ahead") << "DE" << "999912";
+    QTest::newRow("long ago") << "IN" << "190001";
 }
 
 void TestProcedures::numberRefusals()
@@ -181,6 +184,8 @@ void TestProcedures::numberRefusals()
     const QString no = call(t.db(), "PR_GETADMINNO", {{"I_GUBUN", kind}, {"I_DATE", month}});
     QVERIFY2(no.startsWith("ERR") && no.size() > 4, qPrintable(no));
     QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM OZ091MS").toInt(), 0);
+    if (QTest::currentDataTag() == QLatin1String("far ahead"))
+        QVERIFY2(no.startsWith("ERR 9999-12 : ") && no.endsWith(" 이후의 월에는 문서 번호를 만들 수 없습니다."), qPrintable(no));
 }
 
 // Documents numbered before the counter existed are never collided with.

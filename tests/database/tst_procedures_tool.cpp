@@ -48,6 +48,8 @@ private slots:
     void callPrintsOutputs_data();
     void callPrintsOutputs();
     void checkListsDifferences();
+    void checkListsDocumentsOutsideTheWindow_data();
+    void checkListsDocumentsOutsideTheWindow();
     void checkIsCleanWhilePosting();
     void checkLeavesSqliteFileAsItIs();
     void checkNamesStaleClosedDays();
@@ -98,6 +100,17 @@ void TestProcedureTool::checkListsDifferences()
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QVERIFY(r.out.contains("agrees with the documents (1 rows)"));
 
+    // A ledger row outside the posting window, which no posting writes,
+    // shows what it holds against nothing.
+    exec(t.db(), "INSERT INTO OZ010MS (STOC_YYMM, STRG_CODE, ITEM_CODE, OVER_QTY, OVER_AMT, CURR_PUT_QTY, "
+                 "CURR_DELI_QTY, CURR_RETU_QTY, TAGE_DELI_QTY, LOSS_DELI_QTY, MOVE_PUT_QTY, MOVE_DELI_QTY, "
+                 "STOC_ACTU_QTY, STOC_QTY, STOC_COST, STOC_AMT) "
+                 "VALUES ('999912', '310', :I, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0)",
+         {{"I", A}});
+    QCOMPARE(differences(t.db()), QStringList({"999912 310 " + A + " CURR_PUT_QTY: ledger 2, documents 0",
+                                               "999912 310 " + A + " STOC_QTY: ledger 2, documents 0"}));
+    exec(t.db(), "DELETE FROM OZ010MS WHERE STOC_YYMM = '999912'");
+
     exec(t.db(), "UPDATE OC010DT SET PUT_QTY = 4");
     r = tool(t, {"check"});
     QCOMPARE(r.exitCode, 1);
@@ -114,6 +127,56 @@ void TestProcedureTool::checkListsDifferences()
     QCOMPARE(r.out.split('\n').first(),
              "bad document row: [입고번호 : IN1] 순번 1 품목코드가 품목 마스터에 없습니다: '" + A + "'");
     QVERIFY(r.out.contains("1 document row(s) the postings refuse"));
+}
+
+void TestProcedureTool::checkListsDocumentsOutsideTheWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("label"); // how the bad row starts
+    QTest::newRow("receipt 2099") << "receipt" << "2099-12-31" << "[입고번호 : IN9]";
+    QTest::newRow("receipt 9999") << "receipt" << "9999-12-31" << "[입고번호 : IN9]";
+    QTest::newRow("receipt digits") << "receipt" << "99999999" << "[입고번호 : IN9]";
+    QTest::newRow("issue 9999") << "issue" << "9999-12-31" << "[출고번호 : DE9]";
+    QTest::newRow("transfer 9999") << "transfer" << "9999-12-31" << "[이동번호 : MO9]";
+    QTest::newRow("vendor return 9999") << "return" << "9999-12-31" << "[반품 : 9999-12-31 V001 1]";
+    QTest::newRow("opening 9999") << "opening" << "9999-12-31" << "[기초재고 : 9999-12-31 310]";
+    QTest::newRow("receipt 1900") << "receipt" << "1900-01-01" << "[입고번호 : IN9]";
+}
+
+// A document dated outside the posting window (which the postings refuse)
+// is listed as a refused row and counts for nothing in the ledger
+// comparison, which stays within the window: no false differences, and the
+// check ends as quickly as it does without such a row.
+void TestProcedureTool::checkListsDocumentsOutsideTheWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, date);
+    QFETCH(QString, label);
+    TestDatabase t;
+    receipt(t.db(), "IN1", "310", "2024-03-05", {{A, 3, 30}});
+    QCOMPARE(put(t.db(), "IN1"), QString("Y"));
+    if (kind == "receipt")
+        receipt(t.db(), "IN9", "310", date, {{A, 5, 50}});
+    else if (kind == "issue")
+        issue(t.db(), "DE9", "310", date, "4", {{A, 1}});
+    else if (kind == "transfer")
+        transfer(t.db(), "MO9", "310", "320", date, "1", {{A, 1}});
+    else if (kind == "return")
+        vendorReturn(t.db(), date, "V001", 1, "310", {{A, 1}});
+    else
+        opening(t.db(), date, "310", A, 7, 10);
+    const Run r = tool(t, {"check"});
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QString bad = lines.at(0);
+    QVERIFY2(bad.startsWith("bad document row: " + label) && bad.contains(date + " : ")
+                 && bad.endsWith(date.startsWith("1900") ? " 이전의 월에는 재고를 반영할 수 없습니다."
+                                                         : " 이후의 월에는 재고를 반영할 수 없습니다."),
+             qPrintable(r.out));
+    QCOMPARE(lines.at(1), t.name() + ": 1 document row(s) the postings refuse");
+    QCOMPARE(lines.at(2), t.name() + ": the stock ledger agrees with the documents (1 rows)");
 }
 
 // One connection posts receipts and issues in a loop, some of them into the

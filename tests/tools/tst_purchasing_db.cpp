@@ -51,7 +51,11 @@ class TestPurchasingDb : public QObject {
 private slots:
     void badArgumentsShowUsage_data();
     void badArgumentsShowUsage();
+    void helpPrintsUsage_data();
+    void helpPrintsUsage();
     void passwordRoundTrip();
+    void passwordRefusesALink_data();
+    void passwordRefusesALink();
     void passwordSources_data();
     void passwordSources();
     void initAndDemoGiveTheAdministratorEveryProgram();
@@ -110,14 +114,82 @@ void TestPurchasingDb::badArgumentsShowUsage()
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+void TestPurchasingDb::helpPrintsUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("help") << QStringList{"help"};
+    QTest::newRow("after a command") << QStringList{"init", "@DIR/new.db", "--help"};
+}
+
+// Asked for, the usage goes to standard output and nothing else is done.
+void TestPurchasingDb::helpPrintsUsage()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    args.replaceInStrings("@DIR", dir.path());
+    const Result r = tool(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(r.out.startsWith("Usage:"));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
 void TestPurchasingDb::passwordRoundTrip()
 {
     QTemporaryDir dir;
+    for (const QString& password : {QString("Kitchen#2026"), QString("Pantry#2027")}) {
+        const Result r = tool({"password", "--user", "purch", "--password", password, "--dir", dir.path()});
+        QCOMPARE(r.exitCode, 0);
+        gExeDir = WithTrailingSeparator(dir.path());
+        QCOMPARE(DatabasePassword("purch"), password);
+        QVERIFY(ownerOnly(dir.filePath("KXUpdate.ini")));
+        // Written beside and renamed over: nothing else is left in the folder.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"KXUpdate.ini"});
+    }
+}
+
+void TestPurchasingDb::passwordRefusesALink_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+// A KXUpdate.ini that is a symbolic link is refused: neither the file it
+// points to nor the link changes, and nothing is created.
+void TestPurchasingDb::passwordRefusesALink()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("settings.ini");
+    const QByteArray content = "[PROGRAM]\nVERSION=7\n";
+    if (targetExists) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QVERIFY(QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOther));
+    }
+    const QString ini = dir.filePath("KXUpdate.ini");
+    QVERIFY(QFile::link(target, ini));
+    const QFileDevice::Permissions before = QFile::permissions(target);
     const Result r = tool({"password", "--user", "purch", "--password", "Kitchen#2026", "--dir", dir.path()});
-    QCOMPARE(r.exitCode, 0);
-    gExeDir = WithTrailingSeparator(dir.path());
-    QCOMPARE(DatabasePassword("purch"), QString("Kitchen#2026"));
-    QVERIFY(ownerOnly(dir.filePath("KXUpdate.ini")));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("symbolic link"), qPrintable(r.err));
+    QCOMPARE(QFileInfo(ini).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+             QStringList{"KXUpdate.ini"});
+    if (!targetExists) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
+    QCOMPARE(QFile::permissions(target), before);
 }
 
 void TestPurchasingDb::passwordSources_data()
@@ -205,7 +277,8 @@ void TestPurchasingDb::initAndDemoGiveTheAdministratorEveryProgram()
     QVERIFY(programs.size() >= 70);
 }
 
-// init adds this schema only to an empty database or one of its own.
+// init adds this schema only to an empty database or one of its own, and
+// changes nothing in another's, not even a SQLite file's journal mode.
 void TestPurchasingDb::initRefusesAnotherApplicationsDatabase()
 {
     TestDatabase t(TestDatabase::Content::Empty);
@@ -214,6 +287,8 @@ void TestPurchasingDb::initRefusesAnotherApplicationsDatabase()
         credentials << "--user" << t.user();
     t.db().exec("CREATE TABLE CUSTOMERS (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))");
     t.db().exec("INSERT INTO CUSTOMERS VALUES (1, 'Kim')");
+    if (!usingPostgres())
+        t.db().exec("PRAGMA journal_mode=DELETE"); // as the other program keeps it
     const Result r = tool(QStringList{"init", t.name()} + credentials);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("구매 자재 데이터베이스가 아닙니다"), qPrintable(r.err));
@@ -221,6 +296,10 @@ void TestPurchasingDb::initRefusesAnotherApplicationsDatabase()
         ? "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"
         : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'";
     QCOMPARE(db::scalar(t.db(), tables).toInt(), 1);
+    if (!usingPostgres()) {
+        QCOMPARE(readInAnotherProcess(t.name(), "PRAGMA journal_mode"), QString("delete"));
+        QVERIFY(!QFileInfo::exists(t.name() + "-wal"));
+    }
 
     // Once it is empty again, init makes it a purchasing database.
     t.db().exec("DROP TABLE CUSTOMERS");

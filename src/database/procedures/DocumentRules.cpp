@@ -170,14 +170,18 @@ QString LineCheck::problem(const QString& line, std::vector<double>& values) con
     return {};
 }
 
+QString PostingWindow::refusal(const QString& yymm, const QString& what, const QString& action) const
+{
+    if (yymm < from)
+        return QStringLiteral("%1 : %2 이전의 월에는 %3").arg(what, monthLabel(from), action);
+    if (yymm > to)
+        return QStringLiteral("%1 : %2 이후의 월에는 %3").arg(what, monthLabel(to), action);
+    return {};
+}
+
 QString PostingWindow::problem(const QString& day) const
 {
-    const QString m = monthOfDay(day);
-    if (m < from)
-        return QStringLiteral("%1 : %2 이전의 월에는 재고를 반영할 수 없습니다.").arg(day, monthLabel(from));
-    if (m > to)
-        return QStringLiteral("%1 : %2 이후의 월에는 재고를 반영할 수 없습니다.").arg(day, monthLabel(to));
-    return {};
+    return refusal(monthOfDay(day), day, QStringLiteral("재고를 반영할 수 없습니다."));
 }
 
 QString windowColumns(Database& db)

@@ -89,6 +89,9 @@ struct PostingWindow {
 
     // Why a posting on `day` ("YYYY-MM-DD") is refused, or empty.
     QString problem(const QString& day) const;
+    // The same for anything else done in month `yymm`: "<what> : <first or
+    // last month> 이전의/이후의 월에는 <action>", or empty.
+    QString refusal(const QString& yymm, const QString& what, const QString& action) const;
 };
 
 constexpr int kDefaultMonthsBack = 120;

@@ -10,6 +10,7 @@
 #include "database/BulkStatement.h"
 #include "database/Database.h"
 #include "database/Query.h"
+#include "database/procedures/DocumentRules.h"
 #include "database/procedures/Engine.h"
 
 #include <map>
@@ -32,7 +33,7 @@ struct StoredRow {
 
 class Recompute {
 public:
-    explicit Recompute(Database& db) : m_db(db) {}
+    explicit Recompute(Database& db) : m_db(db), m_window(postingWindow(db)) {}
 
     void add(const QString& yymm, const QString& strg, const QString& item, int col, double qty)
     {
@@ -46,9 +47,13 @@ public:
         m.openAmt = amtRound(m.openAmt + amtRound(amt));
     }
 
+    // Only documents dated within the posting window: the postings refuse
+    // the others (the document check lists them), and a date years ahead
+    // would otherwise stretch every chain to it.
     void readDocuments()
     {
         const QString month = QStringLiteral("SUBSTR(P,1,4) || SUBSTR(P,6,2)");
+        const QString groupWithin = QStringLiteral("WHERE %1 BETWEEN :FROM_YYMM AND :TO_YYMM GROUP BY %1").arg(month);
         // Confirmed receipts.
         {
             Query q(m_db, QStringLiteral("SELECT %1 AS YYMM, STRG_CODE, ITEM_CODE, SUM(QTY) AS QTY FROM ("
@@ -56,9 +61,9 @@ public:
                                          "FROM OC010MS H JOIN OC010DT D ON D.INSP_DATE = H.INSP_DATE "
                                          "AND D.C_CODE = H.C_CODE AND D.INSP_NUM = H.INSP_NUM "
                                          "WHERE H.PUT_DATE IS NOT NULL AND H.STRG_CODE IS NOT NULL "
-                                         "AND D.ITEM_CODE IS NOT NULL) X GROUP BY %1, STRG_CODE, ITEM_CODE")
-                              .arg(month));
-            q.exec();
+                                         "AND D.ITEM_CODE IS NOT NULL) X %2, STRG_CODE, ITEM_CODE")
+                              .arg(month, groupWithin));
+            run(q);
             while (q.next())
                 add(q.text(QStringLiteral("YYMM")), q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE")),
                     Put, q.number(QStringLiteral("QTY")));
@@ -74,9 +79,9 @@ public:
                                          "AND D.DELI_NUM = H.DELI_NUM "
                                          "WHERE ((H.DELI_GUBUN = '1' AND H.APPR_GUBUN = '2') "
                                          "OR H.DELI_GUBUN IN ('3', '4', '5')) AND D.ITEM_CODE IS NOT NULL"
-                                         ") X GROUP BY %1, STRG_CODE, ITEM_CODE, KIND")
-                              .arg(month));
-            q.exec();
+                                         ") X %2, STRG_CODE, ITEM_CODE, KIND")
+                              .arg(month, groupWithin));
+            run(q);
             while (q.next()) {
                 const QString yymm = q.text(QStringLiteral("YYMM"));
                 const QString strg = q.text(QStringLiteral("STRG_CODE"));
@@ -102,9 +107,9 @@ public:
                                          "AND D.MOVE_NUM = H.MOVE_NUM "
                                          "WHERE H.APPR_GUBUN = '2' AND H.MOVE_GUBUN IN ('1', '2') "
                                          "AND D.ITEM_CODE IS NOT NULL"
-                                         ") X GROUP BY %1, FROM_STRG_CODE, TO_STRG_CODE, ITEM_CODE, KIND")
-                              .arg(month));
-            q.exec();
+                                         ") X %2, FROM_STRG_CODE, TO_STRG_CODE, ITEM_CODE, KIND")
+                              .arg(month, groupWithin));
+            run(q);
             while (q.next()) {
                 const QString yymm = q.text(QStringLiteral("YYMM"));
                 const QString item = q.text(QStringLiteral("ITEM_CODE"));
@@ -123,9 +128,9 @@ public:
                                          "FROM OD030MS H JOIN OD030DT D ON D.RETU_DATE = H.RETU_DATE "
                                          "AND D.C_CODE = H.C_CODE AND D.RETU_NUM = H.RETU_NUM "
                                          "WHERE H.STRG_CODE IS NOT NULL AND D.ITEM_CODE IS NOT NULL"
-                                         ") X GROUP BY %1, STRG_CODE, ITEM_CODE")
-                              .arg(month));
-            q.exec();
+                                         ") X %2, STRG_CODE, ITEM_CODE")
+                              .arg(month, groupWithin));
+            run(q);
             while (q.next())
                 add(q.text(QStringLiteral("YYMM")), q.text(QStringLiteral("STRG_CODE")), q.text(QStringLiteral("ITEM_CODE")),
                     Retu, q.number(QStringLiteral("QTY")));
@@ -134,8 +139,9 @@ public:
         // opening amount is kept to the cent per row).
         {
             Query q(m_db, QStringLiteral("SELECT SILS_DATE, STRG_CODE, ITEM_CODE, SILS_GUBUN, SILS_QTY, SILS_COST, "
-                                         "SILS_AMT FROM OZ020MS"));
-            q.exec();
+                                         "SILS_AMT FROM OZ020MS WHERE SUBSTR(SILS_DATE, 1, 4) || SUBSTR(SILS_DATE, 6, 2) "
+                                         "BETWEEN :FROM_YYMM AND :TO_YYMM"));
+            run(q);
             while (q.next()) {
                 const QString day = q.text(QStringLiteral("SILS_DATE"));
                 const QString yymm = monthOfDay(day);
@@ -162,17 +168,26 @@ public:
             s.row = readLedgerRow(q);
             for (int c = 0; c < ColCount; ++c)
                 s.nullQty[c] = q.isNull(ledgerColumnIndex(c));
-            m_stored[{q.text(1), q.text(2)}][q.text(0)] = s;
+            const QString yymm = q.text(0);
+            // A row outside the window, which no posting writes, is
+            // compared on its own: no document gives it anything.
+            if (yymm < m_window.from || yymm > m_window.to)
+                m_outside.push_back({yymm, {q.text(1), q.text(2)}, s});
+            else
+                m_stored[{q.text(1), q.text(2)}][yymm] = s;
             ++m_rows;
         }
         // Read as stored: the check writes nothing, not even a lost state row.
-        m_last = scalar(m_db, QStringLiteral("SELECT LAST_YYMM FROM OZ093MS WHERE LEDGER_ID = 1")).toString();
+        m_last = qMin(scalar(m_db, QStringLiteral("SELECT LAST_YYMM FROM OZ093MS WHERE LEDGER_ID = 1")).toString(),
+                      m_window.to);
     }
 
     LedgerCheckResult compare()
     {
         LedgerCheckResult result;
         result.rowsChecked = m_rows;
+        for (const OutsideRow& o : m_outside)
+            compareRow(result, o.yymm, o.chain, &o.stored, LedgerRow{});
         QString last = m_last;
         for (const auto& [chain, months] : m_stored)
             last = qMax(last, months.rbegin()->first);
@@ -242,7 +257,20 @@ private:
         report(QStringLiteral("STOC_AMT"), false, have.stocAmt, expected.stocAmt);
     }
 
+    void run(Query& q)
+    {
+        q.bind(QStringLiteral("FROM_YYMM"), m_window.from).bind(QStringLiteral("TO_YYMM"), m_window.to).exec();
+    }
+
+    struct OutsideRow {
+        QString yymm;
+        Chain chain;
+        StoredRow stored;
+    };
+
     Database& m_db;
+    PostingWindow m_window;
+    std::vector<OutsideRow> m_outside;
     std::map<Chain, std::map<QString, Movement>> m_moves;
     std::map<Chain, std::map<QString, StoredRow>> m_stored;
     QString m_last;

@@ -33,7 +33,9 @@ struct LedgerCheckResult {
 // columns month by month with their carry-over, and the amounts that follow
 // from them (OVER_AMT from the previous month's STOC_AMT and the opening
 // amounts, STOC_AMT from STOC_QTY and the stored STOC_COST). A missing row
-// counts as zero. Reads only, in one snapshot: its own read-only
+// counts as zero. Covers the posting window: documents dated outside it
+// post nothing (checkDocuments() lists them), and a ledger row outside it
+// should hold nothing. Reads only, in one snapshot: its own read-only
 // transaction unless the caller's transaction is active.
 LedgerCheckResult checkLedger(Database& db);
 

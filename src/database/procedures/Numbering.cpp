@@ -11,6 +11,7 @@
 
 #include "database/Database.h"
 #include "database/Query.h"
+#include "database/procedures/DocumentRules.h"
 #include "database/procedures/Engine.h"
 
 namespace db::procedures {
@@ -62,6 +63,11 @@ QString getAdminNo(Database& db, const QString& kindText, const QString& yymmTex
         return error(QStringLiteral("알 수 없는 번호 구분입니다: '%1'").arg(kindCode));
     if (!isMonth(yymm))
         return error(QStringLiteral("년월(YYYYMM)이 올바르지 않습니다: '%1'").arg(yymmText));
+    // Numbers only for the months a document may be posted in.
+    const QString outside =
+        postingWindow(db).refusal(yymm, monthLabel(yymm), QStringLiteral("문서 번호를 만들 수 없습니다."));
+    if (!outside.isEmpty())
+        return error(outside);
     const QString prefix = kindCode + yymm;
 
     return standalone(db, [&]() -> QString {

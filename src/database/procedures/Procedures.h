@@ -49,7 +49,8 @@ bool succeeded(const QString& oChk);
 // exactly as call() with the same inputs. `flag` is "INS" or "DEL".
 
 // PR_GETADMINNO: kind ("PU", "OR", "IN", "DE", "MO", "JO") + month + a
-// five-digit serial per kind and month; "ERR..." with the reason otherwise.
+// five-digit serial per kind and month; "ERR..." with the reason otherwise
+// (a month outside the posting window among them).
 QString getAdminNo(Database& db, const QString& kind, const QString& yymm);
 
 // PR_O_DATE_STOCK_PUT_UPDATE: a receiving document (INSP_NO).
